@@ -1,0 +1,183 @@
+#include "app/main_window.h"
+
+#include "app/page_registry.h"
+#include "app/sidebar_entries.h"
+#include "app/style.h"
+#include "core/clock.h"
+#include "core/page.h"
+#include "core/settings.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setObjectName("divider");
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+} // namespace
+
+MainWindow::MainWindow() {
+    setWindowTitle("Velmora Pro");
+    resize(1280, 800);
+    setMinimumSize(960, 640);
+    setStyleSheet(STYLE);
+
+    auto* central = new QWidget;
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(build_sidebar());
+    row->addWidget(build_main_column(), 1);
+    setCentralWidget(central);
+    _nav("dashboard");
+}
+
+QWidget* MainWindow::build_sidebar() {
+    sidebar = new QFrame;
+    sidebar->setObjectName("sidebar");
+    sidebar->setFixedWidth(220);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const Settings settings = load_settings();
+    auto* name_block = new QWidget;
+    name_block->setFixedHeight(72);
+    auto* names = new QVBoxLayout(name_block);
+    names->setContentsMargins(20, 20, 20, 14);
+    names->setSpacing(2);
+    lbl_app_naam = new QLabel(settings.value("app_naam", "Velmora"));
+    lbl_app_naam->setObjectName("logo_title");
+    lbl_app_sub = new QLabel(settings.value("app_subtitel", "BOEKHOUDING PRO").toUpper());
+    lbl_app_sub->setObjectName("logo_sub");
+    names->addWidget(lbl_app_naam);
+    names->addWidget(lbl_app_sub);
+    column->addWidget(name_block);
+    column->addWidget(divider());
+
+    auto* nav_area = new QWidget;
+    auto* nav = new QVBoxLayout(nav_area);
+    nav->setContentsMargins(12, 12, 12, 12);
+    nav->setSpacing(2);
+    for (const SidebarSection& section : sidebar_sections()) {
+        auto* title = new QLabel(section.name.toUpper());
+        title->setObjectName("section_title");
+        nav->addWidget(title);
+        for (const SidebarEntry& entry : section.entries) {
+            auto* button = new QPushButton(nav_button_text(entry));
+            button->setObjectName("nav_btn");
+            button->setFixedHeight(36);
+            button->setCursor(Qt::PointingHandCursor);
+            const QString key = entry.key;
+            connect(button, &QPushButton::clicked, this, [this, key] { _nav(key); });
+            nav->addWidget(button);
+            nav_btns.insert(key, button);
+        }
+    }
+    nav->addStretch();
+    column->addWidget(nav_area, 1);
+    column->addWidget(divider());
+
+    auto* year_block = new QWidget;
+    year_block->setFixedHeight(52);
+    auto* year_row = new QHBoxLayout(year_block);
+    year_row->setContentsMargins(16, 10, 16, 10);
+    year_row->addWidget(new QLabel("Boekjaar"));
+    year_row->addStretch();
+    auto* year = new QLabel(QString::number(today().year()));
+    year->setObjectName("sidebar_year");
+    year->setStyleSheet("color: #c9a84c; font-size: 16px; font-weight: bold;");
+    year_row->addWidget(year);
+    column->addWidget(year_block);
+    return sidebar;
+}
+
+QWidget* MainWindow::build_main_column() {
+    auto* main_col = new QWidget;
+    auto* column = new QVBoxLayout(main_col);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    topbar = new QFrame;
+    topbar->setObjectName("topbar");
+    topbar->setFixedHeight(60);
+    auto* bar = new QHBoxLayout(topbar);
+    bar->setContentsMargins(24, 0, 16, 0);
+    bar->setSpacing(8);
+    topbar_title = new QLabel("Dashboard");
+    topbar_title->setObjectName("page_title");
+    bar->addWidget(topbar_title);
+    bar->addStretch();
+    column->addWidget(topbar);
+
+    stack = new QStackedWidget;
+    stack->setContentsMargins(24, 24, 24, 24);
+    for (const PageEntry& entry : page_registry()) {
+        Page* page = entry.make();
+        pages.insert(entry.key, page);
+        stack->addWidget(page);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(stack);
+    column->addWidget(scroll, 1);
+    return main_col;
+}
+
+void MainWindow::_nav(const QString& key) {
+    for (auto it = nav_btns.begin(); it != nav_btns.end(); ++it) {
+        it.value()->setObjectName(it.key() == key ? "nav_btn_active" : "nav_btn");
+        it.value()->style()->unpolish(it.value());
+        it.value()->style()->polish(it.value());
+    }
+    topbar_title->setText(page_title(key));
+    current_key_ = key;
+    if (Page* page = pages.value(key)) {
+        stack->setCurrentWidget(page);
+        page->refresh();
+    }
+}
+
+void MainWindow::refresh_dashboard() {
+    try {
+        if (Page* page = pages.value("dashboard")) page->refresh();
+    } catch (...) {
+    }
+}
+
+void MainWindow::refresh_after_start() {
+    try {
+        const Settings settings = load_settings();
+        lbl_app_naam->setText(settings.value("app_naam", "Velmora"));
+        lbl_app_sub->setText(settings.value("app_subtitel", "BOEKHOUDING PRO").toUpper());
+    } catch (...) {
+    }
+    for (const PageEntry& entry : page_registry()) {
+        try {
+            pages.value(entry.key)->refresh();
+        } catch (...) {
+            // A failing page does not stop the others.
+        }
+    }
+}
+
+void _refresh_dashboard(QWidget* widget) {
+    try {
+        for (QWidget* w = widget; w; w = w->parentWidget())
+            if (auto* window = qobject_cast<MainWindow*>(w)) {
+                window->refresh_dashboard();
+                return;
+            }
+    } catch (...) {
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class Page;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow();
+
+    void _nav(const QString& key);
+    void refresh_dashboard();
+    // Reads the name labels from the settings and refreshes every page, each in its own guard.
+    void refresh_after_start();
+    QString current_key() const { return current_key_; }
+
+    QFrame* sidebar = nullptr;
+    QLabel* lbl_app_naam = nullptr;
+    QLabel* lbl_app_sub = nullptr;
+    QHash<QString, QPushButton*> nav_btns;
+    QFrame* topbar = nullptr;
+    QLabel* topbar_title = nullptr;
+    QStackedWidget* stack = nullptr;
+    QHash<QString, Page*> pages;
+
+private:
+    QWidget* build_sidebar();
+    QWidget* build_main_column();
+    QString current_key_;
+};
+
+// From any widget: refresh the dashboard of the main window it belongs to. Never fails.
+void _refresh_dashboard(QWidget* widget);

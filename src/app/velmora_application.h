@@ -1,0 +1,11 @@
+#pragma once
+#include <QApplication>
+
+// Ends the current action, not the program, when an error reaches the event loop: it is shown
+// in a critical box titled "Fout".
+class VelmoraApplication : public QApplication {
+    Q_OBJECT
+public:
+    VelmoraApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,122 @@
+#include "core/db.h"
+
+#include "core/paths.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+
+namespace {
+QString next_connection_name() {
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("velmora_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString error_text(const QSqlError& e) {
+    QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return t.trimmed();
+}
+} // namespace
+
+Db::Db(const QString& path) : name_(next_connection_name()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        QString text = error_text(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+        throw DbError(text.isEmpty() ? QStringLiteral("Database kan niet worden geopend: ") + path : text);
+    }
+}
+
+Db::Db(Db&& other) noexcept : name_(std::move(other.name_)), in_transaction_(other.in_transaction_) {
+    other.name_.clear();
+    other.in_transaction_ = false;
+}
+
+Db& Db::operator=(Db&& other) noexcept {
+    if (this != &other) {
+        close();
+        name_ = std::move(other.name_);
+        in_transaction_ = other.in_transaction_;
+        other.name_.clear();
+        other.in_transaction_ = false;
+    }
+    return *this;
+}
+
+Db::~Db() { close(); }
+
+void Db::close() {
+    if (name_.isEmpty()) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (in_transaction_) db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    in_transaction_ = false;
+}
+
+QSqlDatabase Db::handle() const { return QSqlDatabase::database(name_, false); }
+
+QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(error_text(q.lastError()));
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+    if (!q.exec()) throw DbError(error_text(q.lastError()));
+    return q;
+}
+
+QList<QSqlRecord> Db::rows(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = exec(sql, binds);
+    QList<QSqlRecord> out;
+    while (q.next()) out.append(q.record());
+    return out;
+}
+
+std::optional<QSqlRecord> Db::row(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = exec(sql, binds);
+    if (q.next()) return q.record();
+    return std::nullopt;
+}
+
+QVariant Db::scalar(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = exec(sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Db::insert(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = exec(sql, binds);
+    return q.lastInsertId().toLongLong();
+}
+
+void Db::begin() {
+    if (!handle().transaction()) throw DbError(error_text(handle().lastError()));
+    in_transaction_ = true;
+}
+
+void Db::commit() {
+    if (!handle().commit()) throw DbError(error_text(handle().lastError()));
+    in_transaction_ = false;
+}
+
+void Db::rollback() {
+    handle().rollback();
+    in_transaction_ = false;
+}
+
+Transaction::Transaction(Db& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (!done_) db_.rollback();
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+Db get_db() { return Db(db_file()); }

@@ -1,0 +1,66 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+// A failed statement: carries the driver's text, shown to the user as it is.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// One connection to the database file, for one piece of work. Move-only; the connection closes
+// when the object goes, and an open transaction that was not committed rolls back then.
+// Every statement is prepared with bound values.
+class Db {
+public:
+    explicit Db(const QString& path);
+    Db(Db&& other) noexcept;
+    Db& operator=(Db&& other) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
+    QList<QSqlRecord> rows(const QString& sql, const QVariantList& binds = {});
+    std::optional<QSqlRecord> row(const QString& sql, const QVariantList& binds = {});
+    QVariant scalar(const QString& sql, const QVariantList& binds = {});
+    qint64 insert(const QString& sql, const QVariantList& binds = {}); // returns the new row id
+
+    void begin();
+    void commit();
+    void rollback();
+    bool in_transaction() const { return in_transaction_; }
+
+    QSqlDatabase handle() const;
+
+private:
+    void close();
+    QString name_;
+    bool in_transaction_ = false;
+};
+
+// Explicit commit; whatever is not committed rolls back when the guard goes.
+class Transaction {
+public:
+    explicit Transaction(Db& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Db& db_;
+    bool done_ = false;
+};
+
+Db get_db();
+void init_db(); // creates or migrates the schema; throws DbError when the database cannot be prepared

@@ -1,0 +1,41 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <utility>
+
+// Dutch euro notation: "€ 1.234,56", "€ -0,00"; exact decimal rounding of the binary value, ties to even.
+QString fmt_eur(double amount);
+// The same number without the euro sign ("1.234,56"), for cells that carry their own sign.
+QString fmt_amount(double amount);
+
+// VAT codes and their rates, in the order the choice lists offer them.
+const QList<std::pair<QString, double>>& BTW_TARIEVEN();
+QStringList btw_codes();
+// The rate of a code; any code not in the table counts as 21%.
+double btw_rate(const QString& code);
+
+struct Regel {
+    QString omschrijving;
+    double aantal = 1;
+    double prijs = 0;
+    QString btw_tarief = QStringLiteral("21%");
+};
+
+struct Totalen {
+    double netto = 0;
+    double btw = 0;
+    double bruto = 0;
+    bool operator==(const Totalen&) const = default;
+};
+
+// Unrounded totals of a list of lines; a line's gross is its net plus its VAT.
+Totalen bereken_regels(const QList<Regel>& regels);
+Totalen bereken_regel(const Regel& regel);
+
+class Db;
+// Totals of one stored invoice (own connection).
+Totalen get_factuur_totalen(int factuur_id);
+// Totals of many invoices from one query: lines summed in id order per invoice. An empty id list
+// means every invoice. Invoices without lines are absent from the result (their totals are zero).
+QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& factuur_ids = {});

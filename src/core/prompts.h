@@ -1,0 +1,66 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class QWidget;
+
+// Every message box, question, file chooser, text input and colour choice of the program goes
+// through here. Tests install a Responder that answers and records what was asked.
+namespace prompts {
+
+enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Text, Item, Color };
+enum class Answer { Yes, No, Cancel };
+
+void information(QWidget* parent, const QString& title, const QString& text);
+void warning(QWidget* parent, const QString& title, const QString& text);
+void critical(QWidget* parent, const QString& title, const QString& text);
+bool question(QWidget* parent, const QString& title, const QString& text); // Yes/No, true on Yes
+Answer question_with_cancel(QWidget* parent, const QString& title, const QString& text);
+
+// File choosers answer an empty text when cancelled.
+QString open_file(QWidget* parent, const QString& title, const QString& dir = {}, const QString& filter = {});
+QString save_file(QWidget* parent, const QString& title, const QString& suggested = {}, const QString& filter = {});
+QString directory(QWidget* parent, const QString& title, const QString& dir = {});
+
+std::optional<QString> text(QWidget* parent, const QString& title, const QString& label, const QString& initial = {},
+                            bool password = false);
+std::optional<QString> item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                            int current = 0);
+QColor color(QWidget* parent, const QString& title, const QColor& initial); // invalid when cancelled
+
+struct Asked {
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+// While alive, answers every prompt instead of showing it. Answers are taken in order: a bool or
+// Answer for questions, a QString for files, texts and items, a QColor for colours. Without a
+// queued answer a question answers No and everything else is cancelled.
+class Responder {
+public:
+    Responder();
+    ~Responder();
+    Responder(const Responder&) = delete;
+    Responder& operator=(const Responder&) = delete;
+
+    void answer(const QVariant& value) { answers_.append(value); }
+    const QList<Asked>& asked() const { return asked_; }
+    // The last prompt, or an empty one.
+    Asked last() const { return asked_.isEmpty() ? Asked{Kind::Information, {}, {}} : asked_.last(); }
+    QStringList titles() const;
+    void clear() { asked_.clear(); }
+
+    // used by the prompt functions
+    std::optional<QVariant> take(Kind kind, const QString& title, const QString& text);
+
+private:
+    QList<QVariant> answers_;
+    QList<Asked> asked_;
+};
+
+} // namespace prompts

@@ -1,0 +1,116 @@
+#include "core/register_delegate.h"
+
+#include "core/register_table.h"
+#include "core/status.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int BUTTON_HEIGHT = 24;
+constexpr int BUTTON_SPACING = 4;
+constexpr int BUTTON_PADDING = 8;
+
+QFont button_font() {
+    QFont f;
+    f.setPixelSize(11);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont badge_font() {
+    QFont f;
+    f.setPixelSize(11);
+    f.setBold(true);
+    return f;
+}
+
+// Colours such as "rgba(74,222,128,0.12)" as the style sheets write them.
+QColor css_color(const QString& css) {
+    if (!css.startsWith(QLatin1String("rgba("))) return QColor(css);
+    const QStringList parts = css.mid(5, css.size() - 6).split(',');
+    if (parts.size() != 4) return QColor(css);
+    QColor c(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt());
+    c.setAlphaF(parts[3].trimmed().toFloat());
+    return c;
+}
+
+void pill(QPainter* p, const QRect& r, int radius, const QColor& bg, const QColor& border, const QColor& fg,
+          const QFont& font, const QString& text) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p->fillPath(path, bg);
+    p->setPen(QPen(border, 1));
+    p->drawPath(path);
+    p->setPen(fg);
+    p->setFont(font);
+    p->drawText(r, Qt::AlignCenter, text);
+}
+} // namespace
+
+RegisterDelegate::RegisterDelegate(RegisterTable* table) : QStyledItemDelegate(table), table_(table) {}
+
+QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList& texts) {
+    const QFontMetrics fm(button_font());
+    QList<int> widths;
+    int total = 0;
+    for (const QString& t : texts) {
+        widths << fm.horizontalAdvance(t) + 2 * BUTTON_PADDING + 2;
+        total += widths.last();
+    }
+    total += BUTTON_SPACING * int(std::max<qsizetype>(0, texts.size() - 1));
+    int x = cell.left() + std::max(4, (cell.width() - total) / 2);
+    const int y = cell.top() + (cell.height() - BUTTON_HEIGHT) / 2;
+    QList<QRect> rects;
+    for (int w : widths) {
+        rects << QRect(x, y, w, BUTTON_HEIGHT);
+        x += w + BUTTON_SPACING;
+    }
+    return rects;
+}
+
+void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant status = index.data(RegisterTable::BadgeRole);
+    const bool button_cell = !table_->buttons().isEmpty() && index.column() == table_->columnCount() - 1;
+    if (!status.isValid() && !button_cell) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // Background and selection as for any cell, then the painted content.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    QStyledItemDelegate::paint(painter, opt, QModelIndex());
+    if (opt.state & QStyle::State_Selected) painter->fillRect(option.rect, QColor("#ebedf2"));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (button_cell)
+        paint_buttons(painter, option.rect, table_->buttons_of_row(index.row()));
+    else
+        paint_badge(painter, option.rect, status.toString(), index.data(RegisterTable::LateDaysRole).toInt());
+    painter->restore();
+}
+
+void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) const {
+    const BadgeColors c = badge_colors(status);
+    const QFontMetrics fm(badge_font());
+    const int w = fm.horizontalAdvance(status) + 16 + 2;
+    const QRect r(cell.left() + 12, cell.top() + (cell.height() - 22) / 2, w, 22);
+    pill(p, r, 10, css_color(c.background), css_color(c.border), QColor(c.text), badge_font(), status);
+    if (late_days > 0) {
+        const QString text = te_laat_text(late_days);
+        const QRect m(r.right() + 7, r.top() + 2, fm.horizontalAdvance(text) + 12 + 2, 18);
+        pill(p, m, 4, QColor("#fee2e2"), QColor("#fca5a5"), QColor("#dc2626"), badge_font(), text);
+    }
+}
+
+void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, const QStringList& texts) const {
+    const QList<QRect> rects = button_rects(cell, texts);
+    for (int i = 0; i < texts.size(); ++i) {
+        RowButton look{texts[i], "#ffffff", "#4a5068", "#c8ccd8"};
+        for (const RowButton& b : table_->buttons())
+            if (b.text == texts[i]) look = b;
+        pill(p, rects[i], 4, QColor(look.background), QColor(look.border), QColor(look.color), button_font(),
+             look.text);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QStyledItemDelegate>
+
+struct RowButton;
+class RegisterTable;
+
+// Paints the badge cells and the row-button cell of a RegisterTable.
+class RegisterDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit RegisterDelegate(RegisterTable* table);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Rectangles of the buttons inside a cell, in the order given.
+    static QList<QRect> button_rects(const QRect& cell, const QStringList& texts);
+
+private:
+    void paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) const;
+    void paint_buttons(QPainter* p, const QRect& cell, const QStringList& texts) const;
+    RegisterTable* table_;
+};

@@ -1,0 +1,97 @@
+#include "core/settings.h"
+
+#include "core/credential_store.h"
+#include "core/paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+using ordered_json = nlohmann::ordered_json;
+
+void Settings::set(const QString& key, const QString& value) {
+    if (!values_.contains(key)) keys_.append(key);
+    values_.insert(key, value);
+}
+
+void Settings::remove(const QString& key) {
+    if (values_.remove(key)) keys_.removeOne(key);
+}
+
+const Settings& DEFAULT_SETTINGS() {
+    static const Settings defaults = [] {
+        Settings s;
+        s.set("app_naam", "Velmora");
+        s.set("app_subtitel", "BOEKHOUDING PRO");
+        s.set("bedrijf_naam", "Mijn Bedrijf");
+        s.set("bedrijf_adres", "Straat 1");
+        s.set("bedrijf_postcode", "1234 AB");
+        s.set("bedrijf_stad", "Amsterdam");
+        s.set("bedrijf_telefoon", "");
+        s.set("bedrijf_email", "");
+        s.set("bedrijf_kvk", "");
+        s.set("bedrijf_btwnr", "");
+        s.set("bedrijf_iban", "");
+        s.set("factuur_kleur", "#c9a84c");
+        s.set("factuur_footer", "Betaling binnen 14 dagen o.v.v. factuurnummer. Bedankt voor uw opdracht.");
+        s.set("logo_pad", "");
+        s.set("gemini_api_key", "");
+        s.set("pdf_import_methode", "fallback");
+        return s;
+    }();
+    return defaults;
+}
+
+const QStringList& CREDENTIAL_KEYS() {
+    static const QStringList keys{"smtp_pass", "gemini_api_key"};
+    return keys;
+}
+
+namespace {
+QString json_to_text(const ordered_json& v) {
+    if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+    if (v.is_null()) return QString();
+    return QString::fromStdString(v.dump());
+}
+} // namespace
+
+Settings load_settings() {
+    Settings s = DEFAULT_SETTINGS();
+    QFile f(settings_file());
+    if (f.open(QIODevice::ReadOnly)) {
+        try {
+            ordered_json doc = ordered_json::parse(f.readAll().toStdString());
+            if (doc.is_object())
+                for (auto it = doc.begin(); it != doc.end(); ++it)
+                    s.set(QString::fromStdString(it.key()), json_to_text(it.value()));
+        } catch (const std::exception&) {
+            s = DEFAULT_SETTINGS(); // a corrupt file loads as the defaults
+        }
+    }
+    // Credentials live in the credential store; a value left in clear in an older file is used
+    // until the next save moves it out.
+    for (const QString& key : CREDENTIAL_KEYS()) {
+        std::optional<QString> stored = credentials::read(key);
+        if (stored && !stored->isEmpty()) s.set(key, *stored);
+    }
+    return s;
+}
+
+void save_settings(const Settings& settings) {
+    ordered_json doc = ordered_json::object();
+    for (const QString& key : settings.keys()) {
+        QString value = settings.value(key);
+        if (CREDENTIAL_KEYS().contains(key)) {
+            credentials::write(key, value);
+            value.clear(); // the key stays in the file for its place, never its value
+        }
+        doc[key.toStdString()] = value.toStdString();
+    }
+    const std::string text = doc.dump(2, ' ', true);
+    QSaveFile f(settings_file());
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !f.commit())
+        throw std::runtime_error(
+            QStringLiteral("Instellingen konden niet worden opgeslagen: %1").arg(f.errorString()).toStdString());
+}

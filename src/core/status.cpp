@@ -1,0 +1,41 @@
+#include "core/status.h"
+
+#include "core/clock.h"
+
+#include <QDate>
+
+int dagen_open(const QString& iso_date) {
+    const QDate d = QDate::fromString(iso_date.trimmed(), Qt::ISODate);
+    if (!d.isValid()) return 0;
+    return int(d.daysTo(today()));
+}
+
+int te_laat_dagen(const QString& iso_date, const QString& status) {
+    if (status != QLatin1String("openstaand")) return 0;
+    const int days = dagen_open(iso_date);
+    return days > 30 ? days : 0;
+}
+
+BadgeColors badge_colors(const QString& status) {
+    if (status == QLatin1String("betaald"))
+        return {"#4ade80", "rgba(74,222,128,0.12)", "rgba(74,222,128,0.2)"};
+    if (status == QLatin1String("openstaand"))
+        return {"#fbbf24", "rgba(251,191,36,0.12)", "rgba(251,191,36,0.2)"};
+    if (status == QLatin1String("vervallen"))
+        return {"#f87171", "rgba(248,113,113,0.12)", "rgba(248,113,113,0.2)"};
+    return {"#8a90a8", "rgba(138,144,168,0.12)", "rgba(138,144,168,0.2)"};
+}
+
+QString badge_style(const QString& status) {
+    const BadgeColors c = badge_colors(status);
+    return QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
+                          "padding: 2px 8px; font-size: 11px; font-weight: bold;")
+        .arg(c.text, c.background, c.border);
+}
+
+QString te_laat_style() {
+    return QStringLiteral("background: #fee2e2; color: #dc2626; border: 1px solid #fca5a5; border-radius: 4px; "
+                          "padding: 1px 6px; font-size: 11px; font-weight: bold;");
+}
+
+QString te_laat_text(int days) { return QStringLiteral("⚠ %1d").arg(days); }

@@ -1,0 +1,29 @@
+#include "support/test_env.h"
+
+#include "core/clock.h"
+#include "core/credential_store.h"
+#include "core/db.h"
+#include "core/paths.h"
+#include "core/platform.h"
+
+#include <QDir>
+
+TestEnv::TestEnv(bool with_database, const QDate& pinned_today)
+    : old_cwd_(QDir::currentPath()), responder_(std::make_unique<prompts::Responder>()) {
+    set_data_dir_for_tests(data_.path());
+    QDir::setCurrent(work_.path());
+    credentials::use_file_store_only(true);
+    set_today_for_tests(pinned_today);
+    platform::set_hand_over_for_tests([](const QString&, const QString&) {});
+    if (with_database) init_db();
+}
+
+TestEnv::~TestEnv() {
+    responder_.reset();
+    platform::set_hand_over_for_tests({});
+    set_today_for_tests(QDate());
+    QDir::setCurrent(old_cwd_);
+    set_data_dir_for_tests(QString());
+}
+
+QString TestEnv::path(const QString& name) const { return QDir(work_.path()).filePath(name); }
