@@ -1,0 +1,334 @@
+#include "core/db.h"
+#include "core/paths.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+// "name type notnull default pk" per column, as PRAGMA table_info reports them.
+QStringList columns(Db& db, const QString& table) {
+    QStringList out;
+    // PRAGMA cannot take a bound table name; the names here are the test's own constants.
+    for (const QSqlRecord& r : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(r.value("name").toString(), r.value("type").toString(), r.value("notnull").toString(),
+                        r.value("dflt_value").isNull() ? "-" : r.value("dflt_value").toString(),
+                        r.value("pk").toString());
+    return out;
+}
+
+int count(Db& db, const QString& table) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+const QString ID = "id INTEGER 0 - 1";
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void schema_data();
+    void schema();
+    void new_database_is_seeded();
+    void second_start_adds_nothing();
+    void old_database_is_migrated_without_demo_data();
+    void customers_without_invoices_get_no_demo_data();
+    void deleted_accounts_come_back();
+    void failed_statement_throws_driver_text();
+    void uncommitted_transaction_rolls_back();
+    void corrupt_file_fails_init();
+};
+
+void TestDatabase::schema_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("klanten") << "klanten"
+                             << QStringList{ID,
+                                            "naam TEXT 1 - 0",
+                                            "email TEXT 0 - 0",
+                                            "telefoon TEXT 0 - 0",
+                                            "kvk TEXT 0 - 0",
+                                            "btwnr TEXT 0 - 0",
+                                            "adres TEXT 0 - 0",
+                                            "stad TEXT 0 - 0",
+                                            "postcode TEXT 0 - 0"};
+    QTest::newRow("producten") << "producten"
+                               << QStringList{ID,
+                                              "naam TEXT 1 - 0",
+                                              "categorie TEXT 0 - 0",
+                                              "prijs REAL 1 0 0",
+                                              "btw_tarief TEXT 1 '21%' 0",
+                                              "eenheid TEXT 0 'stuk' 0",
+                                              "voorraad_aantal REAL 0 0 0",
+                                              "min_voorraad REAL 0 0 0",
+                                              "eenheid_inkoop TEXT 0 - 0"};
+    QTest::newRow("facturen") << "facturen"
+                              << QStringList{ID,
+                                             "nummer TEXT 1 - 0",
+                                             "datum TEXT 1 - 0",
+                                             "klant_id INTEGER 0 - 0",
+                                             "type TEXT 1 'verkoop' 0",
+                                             "leverancier TEXT 0 - 0",
+                                             "status TEXT 0 'openstaand' 0",
+                                             "notities TEXT 0 - 0",
+                                             "leverancier_id INTEGER 0 - 0",
+                                             "grootboek_id INTEGER 0 - 0",
+                                             "bijlage_pad TEXT 0 - 0",
+                                             "betaaldatum TEXT 0 - 0"};
+    QTest::newRow("factuur_regels") << "factuur_regels"
+                                    << QStringList{ID,
+                                                   "factuur_id INTEGER 1 - 0",
+                                                   "omschrijving TEXT 0 - 0",
+                                                   "aantal REAL 0 1 0",
+                                                   "prijs REAL 0 0 0",
+                                                   "btw_tarief TEXT 0 '21%' 0"};
+    QTest::newRow("kosten") << "kosten"
+                            << QStringList{ID,
+                                           "datum TEXT 1 - 0",
+                                           "categorie TEXT 1 - 0",
+                                           "omschrijving TEXT 0 - 0",
+                                           "leverancier TEXT 0 - 0",
+                                           "bedrag REAL 1 0 0",
+                                           "btw_tarief TEXT 0 '21%' 0",
+                                           "betaalwijze TEXT 0 'pin' 0",
+                                           "aftrekbaar INTEGER 0 1 0",
+                                           "grootboek_id INTEGER 0 - 0"};
+    QTest::newRow("offertes") << "offertes"
+                              << QStringList{ID,
+                                             "nummer TEXT 1 - 0",
+                                             "datum TEXT 1 - 0",
+                                             "geldig_tot TEXT 0 - 0",
+                                             "klant_id INTEGER 0 - 0",
+                                             "status TEXT 0 'concept' 0",
+                                             "notities TEXT 0 - 0",
+                                             "omgezet_factuur_id INTEGER 0 - 0"};
+    QTest::newRow("offerte_regels") << "offerte_regels"
+                                    << QStringList{ID,
+                                                   "offerte_id INTEGER 1 - 0",
+                                                   "omschrijving TEXT 0 - 0",
+                                                   "aantal REAL 0 1 0",
+                                                   "prijs REAL 0 0 0",
+                                                   "btw_tarief TEXT 0 '21%' 0"};
+    QTest::newRow("kilometers") << "kilometers"
+                                << QStringList{ID,
+                                               "datum TEXT 1 - 0",
+                                               "van TEXT 0 - 0",
+                                               "naar TEXT 0 - 0",
+                                               "km REAL 1 0 0",
+                                               "tarief REAL 0 0.23 0",
+                                               "doel TEXT 0 - 0",
+                                               "kenteken TEXT 0 - 0",
+                                               "vergoeding REAL 0 - 0"};
+    QTest::newRow("voorraad") << "voorraad"
+                              << QStringList{ID,
+                                             "product_id INTEGER 0 - 0",
+                                             "datum TEXT 1 - 0",
+                                             "type TEXT 1 'inkoop' 0",
+                                             "aantal REAL 1 0 0",
+                                             "prijs_per_stuk REAL 0 0 0",
+                                             "omschrijving TEXT 0 - 0"};
+    QTest::newRow("leningen") << "leningen"
+                              << QStringList{ID,
+                                             "naam TEXT 1 - 0",
+                                             "type TEXT 0 'lening' 0",
+                                             "verstrekker TEXT 0 - 0",
+                                             "startdatum TEXT 0 - 0",
+                                             "einddatum TEXT 0 - 0",
+                                             "hoofdsom REAL 0 0 0",
+                                             "rente_pct REAL 0 0 0",
+                                             "maandlast REAL 0 0 0",
+                                             "saldo_huidig REAL 0 0 0",
+                                             "omschrijving TEXT 0 - 0",
+                                             "actief INTEGER 0 1 0"};
+    QTest::newRow("inventaris") << "inventaris"
+                                << QStringList{ID,
+                                               "naam TEXT 1 - 0",
+                                               "categorie TEXT 0 'Overig' 0",
+                                               "aanschafdatum TEXT 0 - 0",
+                                               "aanschafwaarde REAL 0 0 0",
+                                               "afschrijving_jaren INTEGER 0 5 0",
+                                               "restwaarde REAL 0 0 0",
+                                               "serienummer TEXT 0 - 0",
+                                               "locatie TEXT 0 - 0",
+                                               "omschrijving TEXT 0 - 0",
+                                               "actief INTEGER 0 1 0"};
+    QTest::newRow("grootboek_rekeningen") << "grootboek_rekeningen"
+                                          << QStringList{ID, "code TEXT 1 - 0", "naam TEXT 1 - 0",
+                                                         "type TEXT 1 'kosten' 0", "actief INTEGER 0 1 0"};
+    QTest::newRow("leveranciers") << "leveranciers"
+                                  << QStringList{ID,
+                                                 "naam TEXT 1 - 0",
+                                                 "email TEXT 0 - 0",
+                                                 "telefoon TEXT 0 - 0",
+                                                 "kvk TEXT 0 - 0",
+                                                 "btwnr TEXT 0 - 0",
+                                                 "adres TEXT 0 - 0",
+                                                 "stad TEXT 0 - 0",
+                                                 "postcode TEXT 0 - 0",
+                                                 "iban TEXT 0 - 0",
+                                                 "betalingstermijn TEXT 0 '30 dagen' 0"};
+    QTest::newRow("bankimport") << "bankimport"
+                                << QStringList{ID,
+                                               "datum TEXT 0 - 0",
+                                               "omschrijving TEXT 0 - 0",
+                                               "bedrag REAL 0 - 0",
+                                               "rekening TEXT 0 - 0",
+                                               "type TEXT 0 'onbekend' 0",
+                                               "gekoppeld_id INTEGER 0 - 0",
+                                               "gekoppeld_type TEXT 0 - 0",
+                                               "verwerkt INTEGER 0 0 0"};
+    QTest::newRow("boekjaren") << "boekjaren"
+                               << QStringList{ID, "jaar INTEGER 1 - 0", "gesloten INTEGER 0 0 0",
+                                              "gesloten_op TEXT 0 - 0"};
+    QTest::newRow("uren") << "uren"
+                          << QStringList{ID,
+                                         "datum TEXT 1 - 0",
+                                         "klant_id INTEGER 0 - 0",
+                                         "project TEXT 0 - 0",
+                                         "omschrijving TEXT 0 - 0",
+                                         "uren REAL 1 1 0",
+                                         "tarief REAL 0 95 0",
+                                         "btw_tarief TEXT 0 '21%' 0",
+                                         "factureerbaar INTEGER 0 1 0",
+                                         "gefactureerd INTEGER 0 0 0",
+                                         "factuur_id INTEGER 0 - 0"};
+    QTest::newRow("periodieke_facturen") << "periodieke_facturen"
+                                         << QStringList{ID,
+                                                        "naam TEXT 1 - 0",
+                                                        "klant_id INTEGER 0 - 0",
+                                                        "interval TEXT 0 'Maandelijks' 0",
+                                                        "volgende_datum TEXT 0 - 0",
+                                                        "omschrijving TEXT 0 - 0",
+                                                        "prijs REAL 0 0 0",
+                                                        "btw_tarief TEXT 0 '21%' 0",
+                                                        "actief INTEGER 0 1 0"};
+    QTest::newRow("_meta") << "_meta" << QStringList{"key TEXT 0 - 1", "value TEXT 0 - 0"};
+}
+
+void TestDatabase::schema() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    Db db = get_db();
+    QCOMPARE(columns(db, table), expected);
+}
+
+void TestDatabase::new_database_is_seeded() {
+    TestEnv env;
+    Db db = get_db();
+    const int tables =
+        db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'").toInt();
+    QCOMPARE(tables, 18);
+    QCOMPARE(count(db, "klanten"), 3);
+    QCOMPARE(count(db, "producten"), 5);
+    QCOMPARE(count(db, "facturen"), 5);
+    QCOMPARE(count(db, "factuur_regels"), 6);
+    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
+    QCOMPARE(db.scalar("SELECT value FROM _meta WHERE key = 'initialized'").toString(), QString("1"));
+    QCOMPARE(db.scalar("SELECT klant_id FROM facturen WHERE nummer = 'F2024-002'").toInt(), 2);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM klanten WHERE email LIKE '%example.com'").toInt(), 3);
+    QCOMPARE(db.scalar("SELECT leverancier FROM facturen WHERE nummer = 'INK-002'").toString(), QString("KPN"));
+}
+
+void TestDatabase::second_start_adds_nothing() {
+    TestEnv env;
+    init_db();
+    Db db = get_db();
+    QCOMPARE(count(db, "klanten"), 3);
+    QCOMPARE(count(db, "facturen"), 5);
+    QCOMPARE(count(db, "factuur_regels"), 6);
+    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
+    QCOMPARE(count(db, "_meta"), 1);
+}
+
+void TestDatabase::old_database_is_migrated_without_demo_data() {
+    TestEnv env(false);
+    {
+        Db db = get_db();
+        db.exec("CREATE TABLE facturen (id INTEGER PRIMARY KEY AUTOINCREMENT, nummer TEXT UNIQUE NOT NULL, "
+                "datum TEXT NOT NULL, klant_id INTEGER, type TEXT NOT NULL DEFAULT 'verkoop', leverancier TEXT, "
+                "status TEXT DEFAULT 'openstaand', notities TEXT)");
+        db.exec("CREATE TABLE producten (id INTEGER PRIMARY KEY AUTOINCREMENT, naam TEXT NOT NULL, categorie TEXT, "
+                "prijs REAL NOT NULL DEFAULT 0, btw_tarief TEXT NOT NULL DEFAULT '21%', eenheid TEXT DEFAULT 'stuk')");
+        db.exec("CREATE TABLE bankimport (id INTEGER PRIMARY KEY AUTOINCREMENT, datum TEXT, omschrijving TEXT, "
+                "bedrag REAL, rekening TEXT, type TEXT DEFAULT 'onbekend')");
+        db.exec("INSERT INTO facturen (nummer, datum) VALUES ('OUD-1', '2020-01-01')");
+        db.exec("INSERT INTO producten (naam) VALUES ('Oud product')");
+    }
+    init_db();
+    Db db = get_db();
+    QCOMPARE(count(db, "facturen"), 1);
+    QCOMPARE(count(db, "klanten"), 0);
+    QCOMPARE(db.scalar("SELECT value FROM _meta WHERE key = 'initialized'").toString(), QString("1"));
+    const QString cols = columns(db, "facturen").join('\n');
+    for (const char* c : {"leverancier_id", "grootboek_id", "bijlage_pad", "betaaldatum"})
+        QVERIFY2(cols.contains(QString(c) + ' '), c);
+    const QString bank = columns(db, "bankimport").join('\n');
+    for (const char* c : {"verwerkt", "gekoppeld_id", "gekoppeld_type"}) QVERIFY2(bank.contains(QString(c) + ' '), c);
+    const auto p = db.row("SELECT voorraad_aantal, min_voorraad FROM producten");
+    QVERIFY(p && !p->value(0).isNull() && !p->value(1).isNull());
+    QCOMPARE(p->value(0).toDouble(), 0.0);
+}
+
+void TestDatabase::customers_without_invoices_get_no_demo_data() {
+    TestEnv env(false);
+    {
+        Db db = get_db();
+        db.exec("CREATE TABLE klanten (id INTEGER PRIMARY KEY AUTOINCREMENT, naam TEXT NOT NULL, email TEXT, "
+                "telefoon TEXT, kvk TEXT, btwnr TEXT, adres TEXT, stad TEXT, postcode TEXT)");
+        db.exec("INSERT INTO klanten (naam) VALUES ('Eigen klant')");
+    }
+    init_db();
+    Db db = get_db();
+    QCOMPARE(count(db, "facturen"), 0);
+    QCOMPARE(count(db, "klanten"), 1);
+}
+
+void TestDatabase::deleted_accounts_come_back() {
+    TestEnv env;
+    {
+        Db db = get_db();
+        db.exec("DELETE FROM grootboek_rekeningen");
+    }
+    init_db();
+    Db db = get_db();
+    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
+    QCOMPARE(count(db, "facturen"), 5);
+}
+
+void TestDatabase::failed_statement_throws_driver_text() {
+    TestEnv env;
+    Db db = get_db();
+    try {
+        db.exec("INSERT INTO facturen (nummer, datum) VALUES (?, ?)", {"F2024-001", "2024-05-01"});
+        QFAIL("duplicate number accepted");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains("UNIQUE"), qPrintable(e.text()));
+    }
+}
+
+void TestDatabase::uncommitted_transaction_rolls_back() {
+    TestEnv env;
+    {
+        Db db = get_db();
+        Transaction tx(db);
+        db.exec("DELETE FROM factuur_regels");
+        db.exec("DELETE FROM facturen");
+    }
+    Db db = get_db();
+    QCOMPARE(count(db, "facturen"), 5);
+    QCOMPARE(count(db, "factuur_regels"), 6);
+}
+
+void TestDatabase::corrupt_file_fails_init() {
+    TestEnv env(false);
+    QFile f(db_file());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, init_db());
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

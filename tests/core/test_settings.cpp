@@ -1,0 +1,151 @@
+#include "core/paths.h"
+#include "core/settings.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults_in_order();
+    void file_overlays_defaults_data();
+    void file_overlays_defaults();
+    void save_writes_ascii_json_in_key_order();
+    void accented_values_round_trip();
+    void secrets_never_reach_the_settings_file();
+    void secret_in_clear_moves_out_at_next_save();
+    void credential_file_is_private();
+    void failed_save_throws();
+};
+
+void TestSettings::defaults_in_order() {
+    TestEnv env(false);
+    const Settings s = load_settings();
+    QCOMPARE(s.keys(), (QStringList{"app_naam", "app_subtitel", "bedrijf_naam", "bedrijf_adres", "bedrijf_postcode",
+                                    "bedrijf_stad", "bedrijf_telefoon", "bedrijf_email", "bedrijf_kvk",
+                                    "bedrijf_btwnr", "bedrijf_iban", "factuur_kleur", "factuur_footer", "logo_pad",
+                                    "gemini_api_key", "pdf_import_methode"}));
+    QCOMPARE(s.value("bedrijf_naam"), QString("Mijn Bedrijf"));
+    QCOMPARE(s.value("pdf_import_methode"), QString("fallback"));
+    QVERIFY(!s.contains("factuur_format"));
+}
+
+void TestSettings::file_overlays_defaults_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("bedrijf_naam");
+    QTest::addColumn<QString>("extra"); // value of ui_scale, empty when absent
+    QTest::newRow("one member") << QByteArray(R"({"bedrijf_naam": "Jansen"})") << "Jansen" << "";
+    QTest::newRow("empty object") << QByteArray("{}") << "Mijn Bedrijf" << "";
+    QTest::newRow("invalid json") << QByteArray("{\"bedrijf_naam\": ") << "Mijn Bedrijf" << "";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "Mijn Bedrijf" << "";
+    QTest::newRow("other key") << QByteArray(R"({"ui_scale": "1.25"})") << "Mijn Bedrijf" << "1.25";
+    QTest::newRow("empty text stays") << QByteArray(R"({"bedrijf_naam": ""})") << "" << "";
+    QTest::newRow("number value") << QByteArray(R"({"ui_scale": 1.5})") << "Mijn Bedrijf" << "1.5";
+}
+
+void TestSettings::file_overlays_defaults() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, bedrijf_naam);
+    QFETCH(QString, extra);
+    TestEnv env(false);
+    write_file(settings_file(), content);
+    const Settings s = load_settings();
+    QCOMPARE(s.value("bedrijf_naam"), bedrijf_naam);
+    QCOMPARE(s.value("ui_scale"), extra);
+    QCOMPARE(s.value("app_naam"), QString("Velmora"));
+}
+
+void TestSettings::save_writes_ascii_json_in_key_order() {
+    TestEnv env(false);
+    Settings s = load_settings();
+    s.set("factuur_format", "F{JAAR}-{NR}");
+    s.set("bedrijf_naam", "Jansen");
+    save_settings(s);
+    const QByteArray text = read_file(settings_file());
+    QVERIFY(text.startsWith("{\n  \"app_naam\": \"Velmora\",\n  \"app_subtitel\""));
+    QVERIFY(text.indexOf("\"pdf_import_methode\"") < text.indexOf("\"factuur_format\""));
+    QCOMPARE(load_settings(), s);
+}
+
+void TestSettings::accented_values_round_trip() {
+    TestEnv env(false);
+    Settings s = load_settings();
+    s.set("bedrijf_naam", QString::fromUtf8("Café Ærø € 😀"));
+    save_settings(s);
+    const QByteArray text = read_file(settings_file());
+    for (char c : text) QVERIFY(static_cast<unsigned char>(c) < 0x80);
+    QVERIFY(text.contains("Caf\\u00e9"));
+    QVERIFY(text.contains("\\u20ac"));
+    QVERIFY(text.contains("\\ud83d\\ude00"));
+    QCOMPARE(load_settings().value("bedrijf_naam"), QString::fromUtf8("Café Ærø € 😀"));
+}
+
+void TestSettings::secrets_never_reach_the_settings_file() {
+    TestEnv env(false);
+    Settings s = load_settings();
+    s.set("smtp_pass", "geheim-wachtwoord");
+    s.set("gemini_api_key", "AIza-sleutel");
+    save_settings(s);
+    save_settings(load_settings()); // a second round trip must not leak either
+    const QByteArray text = read_file(settings_file());
+    QVERIFY(!text.contains("geheim-wachtwoord"));
+    QVERIFY(!text.contains("AIza-sleutel"));
+    const Settings back = load_settings();
+    QCOMPARE(back.value("smtp_pass"), QString("geheim-wachtwoord"));
+    QCOMPARE(back.value("gemini_api_key"), QString("AIza-sleutel"));
+}
+
+void TestSettings::secret_in_clear_moves_out_at_next_save() {
+    TestEnv env(false);
+    write_file(settings_file(), R"({"bedrijf_naam": "Jansen", "smtp_pass": "oud-in-klare-tekst"})");
+    Settings s = load_settings();
+    QCOMPARE(s.value("smtp_pass"), QString("oud-in-klare-tekst"));
+    save_settings(s);
+    QVERIFY(!read_file(settings_file()).contains("oud-in-klare-tekst"));
+    QCOMPARE(load_settings().value("smtp_pass"), QString("oud-in-klare-tekst"));
+}
+
+void TestSettings::credential_file_is_private() {
+    TestEnv env(false);
+    Settings s = load_settings();
+    s.set("smtp_pass", "x");
+    save_settings(s);
+    QVERIFY(QFile::exists(credentials_file()));
+    const auto perms = QFile::permissions(credentials_file());
+    QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                      QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+}
+
+void TestSettings::failed_save_throws() {
+    TestEnv env(false);
+    Settings s = load_settings();
+    s.set("bedrijf_naam", "Eerste");
+    save_settings(s);
+    // A folder in place of the temporary file makes the write fail, also for root.
+    QVERIFY(QDir(data_dir()).mkpath("blocked"));
+    write_file(QDir(data_dir()).filePath("blocked/velmora_settings.json"), "{}");
+    const QString real = data_dir();
+    set_data_dir_for_tests(QDir(real).filePath("blocked/velmora_settings.json"));
+    s.set("bedrijf_naam", "Tweede");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, save_settings(s));
+    set_data_dir_for_tests(real);
+    QCOMPARE(load_settings().value("bedrijf_naam"), QString("Eerste"));
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
