@@ -1,0 +1,213 @@
+#include "app/main_window.h"
+#include "app/page_registry.h"
+#include "app/sidebar_entries.h"
+#include "app/startup.h"
+#include "app/style.h"
+#include "app/velmora_application.h"
+#include "core/db.h"
+#include "core/page.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// Counts its refreshes; stands in the stack like any page.
+class CountingPage : public Page {
+public:
+    int refreshes = 0;
+    void refresh() override { ++refreshes; }
+};
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void sidebar_entries_in_order();
+    void every_key_has_its_page_and_title();
+    void nav_marks_button_and_refreshes_each_visit();
+    void sidebar_names_come_from_settings();
+    void refresh_dashboard_from_any_child();
+    void scale_table_data();
+    void scale_table();
+    void stored_scale_that_is_no_number_starts_at_one();
+    void style_template_scales_only_base_font();
+    void error_in_event_ends_action_only();
+    void start_up_on_empty_data_dir();
+    void start_up_stops_on_broken_database();
+};
+
+void TestMainWindow::sidebar_entries_in_order() {
+    QStringList keys;
+    for (const SidebarSection& s : sidebar_sections())
+        for (const SidebarEntry& e : s.entries) keys << e.key;
+    QCOMPARE(keys, (QStringList{"dashboard", "aging", "verkoop", "inkoop", "creditnotas", "offertes", "kosten",
+                                "kilometers", "uren", "periodiek", "klanten", "producten", "leveranciers",
+                                "voorraad", "inventaris", "leningen", "bankimport", "reconciliatie", "btw",
+                                "grootboek", "winstverlies", "balans", "rapportages", "herinneringen",
+                                "accountant", "rekeningen", "instellingen"}));
+    const SidebarEntry uren = sidebar_sections()[1].entries[6];
+    QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
+    QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[4].icon); // shared icon
+}
+
+void TestMainWindow::every_key_has_its_page_and_title() {
+    TestEnv env;
+    MainWindow w;
+    QCOMPARE(w.pages.size(), 27);
+    QCOMPARE(w.nav_btns.size(), 27);
+    QCOMPARE(w.stack->count(), 27);
+    QCOMPARE(w.windowTitle(), QString("Velmora Pro"));
+    QCOMPARE(w.current_key(), QString("dashboard"));
+    const QList<std::pair<QString, QString>> titles{{"kilometers", "Kilometerregistratie"},
+                                                    {"grootboek", "Grootboek overzicht"},
+                                                    {"aging", "Openstaande Facturen"},
+                                                    {"instellingen", "Instellingen & Factuur Template"},
+                                                    {"uren", "Urenregistratie"},
+                                                    {"btw", "BTW Aangifte"}};
+    for (const auto& [key, title] : titles) {
+        w._nav(key);
+        QCOMPARE(w.topbar_title->text(), title);
+        QCOMPARE(w.stack->currentWidget(), w.pages.value(key));
+    }
+    w._nav("onbekend");
+    QCOMPARE(w.topbar_title->text(), QString());
+}
+
+void TestMainWindow::nav_marks_button_and_refreshes_each_visit() {
+    TestEnv env;
+    MainWindow w;
+    auto* counting = new CountingPage;
+    w.stack->addWidget(counting);
+    w.pages.insert("kosten", counting);
+    w.nav_btns.value("kosten")->click();
+    w.nav_btns.value("kosten")->click();
+    QCOMPARE(counting->refreshes, 2);
+    QCOMPARE(w.nav_btns.value("kosten")->objectName(), QString("nav_btn_active"));
+    QCOMPARE(w.nav_btns.value("dashboard")->objectName(), QString("nav_btn"));
+}
+
+void TestMainWindow::sidebar_names_come_from_settings() {
+    TestEnv env;
+    Settings s = load_settings();
+    s.set("app_naam", "Boekhuis");
+    s.set("app_subtitel", "administratie");
+    save_settings(s);
+    MainWindow w;
+    QCOMPARE(w.lbl_app_naam->text(), QString("Boekhuis"));
+    QCOMPARE(w.lbl_app_sub->text(), QString("ADMINISTRATIE"));
+    QCOMPARE(w.windowTitle(), QString("Velmora Pro"));
+    s.set("app_naam", "Nieuw");
+    save_settings(s);
+    w.refresh_after_start();
+    QCOMPARE(w.lbl_app_naam->text(), QString("Nieuw"));
+}
+
+void TestMainWindow::refresh_dashboard_from_any_child() {
+    TestEnv env;
+    MainWindow w;
+    auto* dashboard = new CountingPage;
+    w.stack->addWidget(dashboard);
+    w.pages.insert("dashboard", dashboard);
+    auto* child = new QLabel(w.pages.value("kosten"));
+    _refresh_dashboard(child);
+    QCOMPARE(dashboard->refreshes, 1);
+    QLabel orphan;
+    _refresh_dashboard(&orphan); // no main window: nothing happens
+    _refresh_dashboard(nullptr);
+    QCOMPARE(dashboard->refreshes, 1);
+}
+
+void TestMainWindow::scale_table_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("font_px");
+    QTest::addColumn<int>("input_height");
+    QTest::newRow("0.75") << 0.75 << 10 << 24;
+    QTest::newRow("0.9") << 0.9 << 12 << 24;
+    QTest::newRow("1.0") << 1.0 << 13 << 25;
+    QTest::newRow("1.25") << 1.25 << 16 << 28;
+    QTest::newRow("1.5") << 1.5 << 20 << 32;
+    QTest::newRow("tiny") << 0.1 << 9 << 24;
+}
+
+void TestMainWindow::scale_table() {
+    QFETCH(double, scale);
+    QFETCH(int, font_px);
+    QFETCH(int, input_height);
+    const ScaleMetrics m = scale_metrics(scale);
+    QCOMPARE(m.font_px, font_px);
+    QCOMPARE(m.input_height, input_height);
+    _apply_ui_scale(qApp, scale);
+    QCOMPARE(UI_SCALE, scale);
+    QCOMPARE(QApplication::font().pointSize(), font_px);
+    QVERIFY(STYLE.contains(QStringLiteral("min-height: %1px").arg(input_height)));
+    QCOMPARE(qApp->styleSheet(), STYLE);
+    _apply_ui_scale(qApp, 1.0);
+}
+
+void TestMainWindow::stored_scale_that_is_no_number_starts_at_one() {
+    QCOMPARE(parse_ui_scale("groot"), 1.0);
+    QCOMPARE(parse_ui_scale(""), 1.0);
+    QCOMPARE(parse_ui_scale("-2"), 1.0);
+    QCOMPARE(parse_ui_scale("1.25"), 1.25);
+}
+
+void TestMainWindow::style_template_scales_only_base_font() {
+    const QString style = scaled_style(1.5);
+    QVERIFY(!style.contains("font-size: 13px"));
+    QVERIFY(style.contains("font-size: 20px"));
+    for (const char* kept : {"font-size: 11px", "font-size: 10px", "font-size: 18px", "font-size: 24px"})
+        QVERIFY2(style.contains(kept), kept);
+    QVERIFY(STYLE_TEMPLATE.indexOf("QMainWindow, QDialog, QWidget") < STYLE_TEMPLATE.indexOf("QDateEdit {"));
+    QVERIFY(STYLE_TEMPLATE.trimmed().endsWith("padding: 2px 6px; }"));
+}
+
+void TestMainWindow::error_in_event_ends_action_only() {
+    TestEnv env;
+    QObject target;
+    bool after = false;
+    QTimer::singleShot(0, &target, [] { throw std::runtime_error("kapot"); });
+    QTimer::singleShot(10, &target, [&] { after = true; });
+    QTRY_VERIFY(after);
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QCOMPARE(env.prompts().last().text, QString("kapot"));
+}
+
+void TestMainWindow::start_up_on_empty_data_dir() {
+    TestEnv env(false);
+    set_data_dir_for_tests(QDir(env.data_dir()).filePath("nieuw/Boekhoud"));
+    QTimer::singleShot(0, qApp, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<MainWindow*>(w)) QVERIFY(main->isVisible());
+        qApp->quit();
+    });
+    QCOMPARE(run_velmora(*qApp), 0);
+    Db db = get_db();
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM facturen").toInt(), 5);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM grootboek_rekeningen").toInt(), 19);
+    QVERIFY(env.prompts().asked().isEmpty());
+}
+
+void TestMainWindow::start_up_stops_on_broken_database() {
+    TestEnv env(false);
+    QFile f(db_file());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QCOMPARE(run_velmora(*qApp), 1);
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QVERIFY(env.prompts().last().text.startsWith("De database kan niet worden geopend"));
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<MainWindow*>(w));
+}
+
+int main(int argc, char** argv) {
+    VelmoraApplication app(argc, argv);
+    TestMainWindow t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_main_window.moc"
