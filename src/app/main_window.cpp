@@ -73,7 +73,8 @@ QWidget* MainWindow::build_sidebar() {
         title->setObjectName("section_title");
         nav->addWidget(title);
         for (const SidebarEntry& entry : section.entries) {
-            auto* button = new QPushButton(nav_button_text(entry));
+            // "&" would otherwise mark a keyboard shortcut ("Winst & Verlies").
+            auto* button = new QPushButton(QString(nav_button_text(entry)).replace("&", "&&"));
             button->setObjectName("nav_btn");
             button->setFixedHeight(36);
             button->setCursor(Qt::PointingHandCursor);
@@ -84,7 +85,14 @@ QWidget* MainWindow::build_sidebar() {
         }
     }
     nav->addStretch();
-    column->addWidget(nav_area, 1);
+    // Twenty-seven entries do not fit a window of minimum height; the list scrolls instead of
+    // squeezing its buttons on top of each other.
+    auto* nav_scroll = new QScrollArea;
+    nav_scroll->setFrameShape(QFrame::NoFrame);
+    nav_scroll->setWidgetResizable(true);
+    nav_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nav_scroll->setWidget(nav_area);
+    column->addWidget(nav_scroll, 1);
     column->addWidget(divider());
 
     auto* year_block = new QWidget;
