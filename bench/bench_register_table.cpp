@@ -1,6 +1,6 @@
 // Filling a register table of 10,000 rows with two row buttons and a badge.
-#include "core/register_table.h"
 #include "core/money.h"
+#include "core/register_table.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -26,7 +26,11 @@ static void BM_FillRegisterTable(benchmark::State& state) {
         benchmark::DoNotOptimize(table.rowCount());
     }
 }
-BENCHMARK(BM_FillRegisterTable)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillRegisterTable)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,9 @@
 #include "app/sidebar_entries.h"
 
 namespace {
-QString cp(char32_t a) { return QString::fromUcs4(&a, 1); }
+QString cp(char32_t a) {
+    return QString::fromUcs4(&a, 1);
+}
 QString cp(char32_t a, char32_t b) {
     const char32_t s[] = {a, b};
     return QString::fromUcs4(s, 2);
@@ -44,4 +46,6 @@ const QList<SidebarSection>& sidebar_sections() {
     return sections;
 }
 
-QString nav_button_text(const SidebarEntry& e) { return QStringLiteral("  ") + e.icon + QStringLiteral("  ") + e.label; }
+QString nav_button_text(const SidebarEntry& e) {
+    return QStringLiteral("  ") + e.icon + QStringLiteral("  ") + e.label;
+}

@@ -27,13 +27,15 @@ void install_palette(QApplication& app) {
 
 int run_velmora(QApplication& app) {
     if (!ensure_data_dir()) {
-        prompts::critical(nullptr, "Fout", QStringLiteral("De gegevensmap %1 kan niet worden aangemaakt.").arg(data_dir()));
+        prompts::critical(nullptr, "Fout",
+                          QStringLiteral("De gegevensmap %1 kan niet worden aangemaakt.").arg(data_dir()));
         return 1;
     }
     try {
         init_db();
     } catch (const DbError& e) {
-        prompts::critical(nullptr, "Fout", QStringLiteral("De database kan niet worden geopend:\n%1").arg(e.text()));
+        prompts::critical(nullptr, "Fout",
+                          QStringLiteral("De database kan niet worden geopend:\n%1").arg(e.text()));
         return 1;
     }
     const double scale = parse_ui_scale(load_settings().value("ui_scale", "1.0"));

@@ -78,9 +78,10 @@ QString scaled_style(double scale) {
     const ScaleMetrics m = scale_metrics(scale);
     QString style = STYLE_TEMPLATE;
     style.replace(QLatin1String("font-size: 13px"), QStringLiteral("font-size: %1px").arg(m.font_px));
-    const QString field = QStringLiteral(" { min-height: %1px; color: #1a1d26; background: #ffffff; "
-                                         "border: 1px solid #dde0e8; border-radius: 4px; padding: 1px 6px; }\n")
-                              .arg(m.input_height);
+    const QString field =
+        QStringLiteral(" { min-height: %1px; color: #1a1d26; background: #ffffff; "
+                       "border: 1px solid #dde0e8; border-radius: 4px; padding: 1px 6px; }\n")
+            .arg(m.input_height);
     style += QLatin1String("QLineEdit") + field;
     style += QLatin1String("QComboBox") + field;
     style += QLatin1String("QDoubleSpinBox, QSpinBox") + field;

@@ -5,8 +5,8 @@ class QApplication;
 
 // The application's style sheet, written for a 13 px base font, and the text scale applied to it.
 extern const QString STYLE_TEMPLATE;
-extern QString STYLE;        // the style sheet in force
-extern double UI_SCALE;      // the text-scale factor in force
+extern QString STYLE;   // the style sheet in force
+extern double UI_SCALE; // the text-scale factor in force
 extern const QString CURRENT_THEME;
 
 struct ScaleMetrics {

@@ -7,5 +7,9 @@ QDate& pinned() {
 }
 } // namespace
 
-QDate today() { return pinned().isValid() ? pinned() : QDate::currentDate(); }
-void set_today_for_tests(const QDate& date) { pinned() = date; }
+QDate today() {
+    return pinned().isValid() ? pinned() : QDate::currentDate();
+}
+void set_today_for_tests(const QDate& date) {
+    pinned() = date;
+}

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <qt6keychain/keychain.h>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -52,7 +52,9 @@ Outcome run_job(QKeychain::Job* job) {
     return Outcome::Unavailable;
 }
 
-bool keychain_usable() { return !file_only() && !keychain_broken(); }
+bool keychain_usable() {
+    return !file_only() && !keychain_broken();
+}
 
 nlohmann::json read_file() {
     QFile f(credentials_file());
@@ -73,8 +75,9 @@ void write_file(const nlohmann::json& j) {
     ok = ok && f.write(text.data(), qint64(text.size())) == qint64(text.size());
     ok = ok && f.commit();
     if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("Wachtwoorden konden niet worden opgeslagen: %1").arg(f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Wachtwoorden konden niet worden opgeslagen: %1")
+                                     .arg(f.errorString())
+                                     .toStdString());
     QFile::setPermissions(credentials_file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -125,6 +128,8 @@ void write(const QString& key, const QString& value) {
     write_file(j);
 }
 
-void use_file_store_only(bool on) { file_only() = on; }
+void use_file_store_only(bool on) {
+    file_only() = on;
+}
 
 } // namespace credentials

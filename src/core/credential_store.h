@@ -6,7 +6,7 @@
 // bounded wait; where it does not answer, a file in the data directory that only the user's account
 // can read (mode 0600) holds them.
 namespace credentials {
-std::optional<QString> read(const QString& key); // nullopt when nothing is stored
+std::optional<QString> read(const QString& key);      // nullopt when nothing is stored
 void write(const QString& key, const QString& value); // throws std::runtime_error when nothing can hold it
 // Tests never touch the machine's real credential store.
 void use_file_store_only(bool on);

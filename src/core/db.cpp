@@ -45,7 +45,9 @@ Db& Db::operator=(Db&& other) noexcept {
     return *this;
 }
 
-Db::~Db() { close(); }
+Db::~Db() {
+    close();
+}
 
 void Db::close() {
     if (name_.isEmpty()) return;
@@ -59,13 +61,16 @@ void Db::close() {
     in_transaction_ = false;
 }
 
-QSqlDatabase Db::handle() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Db::handle() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(error_text(q.lastError()));
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
     if (!q.exec()) throw DbError(error_text(q.lastError()));
     return q;
 }
@@ -73,7 +78,8 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
 QList<QSqlRecord> Db::rows(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = exec(sql, binds);
     QList<QSqlRecord> out;
-    while (q.next()) out.append(q.record());
+    while (q.next())
+        out.append(q.record());
     return out;
 }
 
@@ -108,7 +114,9 @@ void Db::rollback() {
     in_transaction_ = false;
 }
 
-Transaction::Transaction(Db& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Db& db) : db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
     if (!done_) db_.rollback();
@@ -119,4 +127,6 @@ void Transaction::commit() {
     done_ = true;
 }
 
-Db get_db() { return Db(db_file()); }
+Db get_db() {
+    return Db(db_file());
+}

@@ -13,11 +13,14 @@ QString fmt_amount(double amount) {
     const qsizetype dot = text.indexOf('.');
     QString whole = text.left(dot);
     const QString cents = text.mid(dot + 1);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, '.');
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, '.');
     return (negative ? QStringLiteral("-") : QString()) + whole + ',' + cents;
 }
 
-QString fmt_eur(double amount) { return QStringLiteral("€ ") + fmt_amount(amount); }
+QString fmt_eur(double amount) {
+    return QStringLiteral("€ ") + fmt_amount(amount);
+}
 
 const QList<std::pair<QString, double>>& BTW_TARIEVEN() {
     static const QList<std::pair<QString, double>> table{{"21%", 0.21}, {"9%", 0.09}, {"0%", 0.0}};
@@ -26,7 +29,8 @@ const QList<std::pair<QString, double>>& BTW_TARIEVEN() {
 
 QStringList btw_codes() {
     QStringList codes;
-    for (const auto& [code, rate] : BTW_TARIEVEN()) codes << code;
+    for (const auto& [code, rate] : BTW_TARIEVEN())
+        codes << code;
     return codes;
 }
 
@@ -36,7 +40,9 @@ double btw_rate(const QString& code) {
     return 0.21;
 }
 
-Totalen bereken_regel(const Regel& r) { return bereken_regels({r}); }
+Totalen bereken_regel(const Regel& r) {
+    return bereken_regels({r});
+}
 
 Totalen bereken_regels(const QList<Regel>& regels) {
     Totalen t;
@@ -60,7 +66,8 @@ QHash<int, Totalen> sum_lines(QSqlQuery& q) {
         t.netto += aantal * prijs;
         t.btw += aantal * prijs * btw_rate(q.value(3).toString());
     }
-    for (Totalen& t : out) t.bruto = t.netto + t.btw;
+    for (Totalen& t : out)
+        t.bruto = t.netto + t.btw;
     return out;
 }
 } // namespace

@@ -20,7 +20,9 @@ std::optional<long long> parse_whole(const QString& text) {
     return ok ? std::optional(v) : std::nullopt;
 }
 
-QString pad3(long long n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString pad3(long long n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 // Matches numbers made by the pattern with this year filled in and captures the sequence number.
 std::optional<QRegularExpression> pattern_regex(const QString& pattern, const QString& year) {
@@ -60,7 +62,9 @@ long long volgnummer_na_koppelteken(const QString& nummer) {
     return n ? *n : -1;
 }
 
-QString genereer_factuurnummer(Db& db, const QString& type) { return genereer_factuurnummer(db, type, load_settings()); }
+QString genereer_factuurnummer(Db& db, const QString& type) {
+    return genereer_factuurnummer(db, type, load_settings());
+}
 
 QString genereer_factuurnummer(Db& db, const QString& type, const Settings& settings) {
     const QString year = QString::number(today().year());
@@ -72,14 +76,15 @@ QString genereer_factuurnummer(Db& db, const QString& type, const Settings& sett
         const QString start_text = settings.value("factuur_startnr");
         if (!start_text.trimmed().isEmpty()) {
             auto s = parse_whole(start_text);
-            if (!s) throw std::runtime_error(
+            if (!s)
+                throw std::runtime_error(
                     QStringLiteral("Startnummer '%1' is geen geheel getal.").arg(start_text).toStdString());
             start = *s;
         }
         const auto regex = pattern_regex(pattern, year);
         long long highest = start - 1;
-        for (const QSqlRecord& r :
-             db.rows("SELECT nummer FROM facturen WHERE type = 'verkoop' AND substr(datum, 1, 4) = ?", {year})) {
+        for (const QSqlRecord& r : db.rows(
+                 "SELECT nummer FROM facturen WHERE type = 'verkoop' AND substr(datum, 1, 4) = ?", {year})) {
             const QString nummer = r.value(0).toString();
             long long n = -1;
             if (regex) {
@@ -91,16 +96,20 @@ QString genereer_factuurnummer(Db& db, const QString& type, const Settings& sett
         }
         const long long next = std::max(highest + 1, start);
         return first_free(db, next, [&](long long n) {
-            return QString(pattern).replace(QLatin1String("{JAAR}"), year).replace(QLatin1String("{NR}"), pad3(n));
+            return QString(pattern)
+                .replace(QLatin1String("{JAAR}"), year)
+                .replace(QLatin1String("{NR}"), pad3(n));
         });
     }
 
     const bool credit = type == QLatin1String("creditnota");
     const QList<QSqlRecord> rows =
-        credit ? db.rows("SELECT nummer FROM facturen WHERE type = 'creditnota' AND substr(datum, 1, 4) = ?", {year})
+        credit ? db.rows("SELECT nummer FROM facturen WHERE type = 'creditnota' AND substr(datum, 1, 4) = ?",
+                         {year})
                : db.rows("SELECT nummer FROM facturen WHERE type = 'inkoop'");
     long long highest = 0;
-    for (const QSqlRecord& r : rows) highest = std::max(highest, volgnummer_na_koppelteken(r.value(0).toString()));
+    for (const QSqlRecord& r : rows)
+        highest = std::max(highest, volgnummer_na_koppelteken(r.value(0).toString()));
     return first_free(db, highest + 1, [&](long long n) {
         return credit ? QStringLiteral("CN-%1-%2").arg(year, pad3(n)) : QStringLiteral("INK-") + pad3(n);
     });

@@ -14,13 +14,19 @@ QString& ca_bundle() {
 } // namespace
 
 namespace outside {
-QString endpoint(const QString& name, const QString& real_url) { return overrides().value(name, real_url); }
+QString endpoint(const QString& name, const QString& real_url) {
+    return overrides().value(name, real_url);
+}
 void set_endpoint_for_tests(const QString& name, const QString& url) {
     if (url.isEmpty())
         overrides().remove(name);
     else
         overrides().insert(name, url);
 }
-QString test_ca_bundle() { return ca_bundle(); }
-void set_test_ca_bundle(const QString& path) { ca_bundle() = path; }
+QString test_ca_bundle() {
+    return ca_bundle();
+}
+void set_test_ca_bundle(const QString& path) {
+    ca_bundle() = path;
+}
 } // namespace outside

@@ -7,6 +7,6 @@
 namespace outside {
 QString endpoint(const QString& name, const QString& real_url);
 void set_endpoint_for_tests(const QString& name, const QString& url); // empty url removes it
-QString test_ca_bundle();                                            // empty for users
+QString test_ca_bundle();                                             // empty for users
 void set_test_ca_bundle(const QString& path);
 } // namespace outside

@@ -19,10 +19,20 @@ QString data_dir() {
 #endif
 }
 
-QString db_file() { return QDir(data_dir()).filePath("velmora.db"); }
-QString settings_file() { return QDir(data_dir()).filePath("velmora_settings.json"); }
-QString credentials_file() { return QDir(data_dir()).filePath("velmora_credentials.json"); }
+QString db_file() {
+    return QDir(data_dir()).filePath("velmora.db");
+}
+QString settings_file() {
+    return QDir(data_dir()).filePath("velmora_settings.json");
+}
+QString credentials_file() {
+    return QDir(data_dir()).filePath("velmora_credentials.json");
+}
 
-bool ensure_data_dir() { return QDir().mkpath(data_dir()); }
+bool ensure_data_dir() {
+    return QDir().mkpath(data_dir());
+}
 
-void set_data_dir_for_tests(const QString& dir) { override_dir() = dir; }
+void set_data_dir_for_tests(const QString& dir) {
+    override_dir() = dir;
+}

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #ifdef Q_OS_WIN
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -23,11 +23,12 @@ bool hand_over(const QString& action, const QString& path) {
 #ifdef Q_OS_WIN
     const std::wstring file = native.toStdWString();
     const wchar_t* verb = action == QLatin1String("print") ? L"print" : L"open";
-    auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    auto rc = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return rc > 32;
 #elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(action == QLatin1String("print") ? QStringLiteral("lpr") : QStringLiteral("open"),
-                                   {native});
+    return QProcess::startDetached(
+        action == QLatin1String("print") ? QStringLiteral("lpr") : QStringLiteral("open"), {native});
 #else
     return QProcess::startDetached(QStringLiteral("xdg-open"), {native});
 #endif
@@ -36,8 +37,12 @@ bool hand_over(const QString& action, const QString& path) {
 
 namespace platform {
 
-bool open_file(const QString& path) { return hand_over(QStringLiteral("open"), path); }
-bool print_file(const QString& path) { return hand_over(QStringLiteral("print"), path); }
+bool open_file(const QString& path) {
+    return hand_over(QStringLiteral("open"), path);
+}
+bool print_file(const QString& path) {
+    return hand_over(QStringLiteral("print"), path);
+}
 
 QString unique_temp_path(const QString& prefix, const QString& suffix) {
     QTemporaryFile f(QDir(QDir::tempPath()).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
@@ -48,10 +53,13 @@ QString unique_temp_path(const QString& prefix, const QString& suffix) {
 
 QString safe_file_name(const QString& name) {
     QString out = name;
-    for (QChar c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'}) out.replace(c, QLatin1Char('-'));
+    for (QChar c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
+        out.replace(c, QLatin1Char('-'));
     return out;
 }
 
-void set_hand_over_for_tests(HandOver r) { recorder() = std::move(r); }
+void set_hand_over_for_tests(HandOver r) {
+    recorder() = std::move(r);
+}
 
 } // namespace platform

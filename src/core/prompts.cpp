@@ -13,8 +13,9 @@ Responder*& current() {
     return r;
 }
 
-QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) {
+QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton def) {
     QMessageBox mb(icon, title, text, buttons, parent);
     mb.setTextFormat(Qt::PlainText); // texts may carry outside content
     mb.setDefaultButton(def);
@@ -30,14 +31,17 @@ void message(Kind kind, QMessageBox::Icon icon, QWidget* parent, const QString& 
 }
 } // namespace
 
-Responder::Responder() { current() = this; }
+Responder::Responder() {
+    current() = this;
+}
 Responder::~Responder() {
     if (current() == this) current() = nullptr;
 }
 
 QStringList Responder::titles() const {
     QStringList out;
-    for (const Asked& a : asked_) out << a.title;
+    for (const Asked& a : asked_)
+        out << a.title;
     return out;
 }
 
@@ -66,8 +70,8 @@ bool question(QWidget* parent, const QString& title, const QString& text) {
             return a->value<Answer>() == Answer::Yes;
         return a->toBool();
     }
-    return box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer question_with_cancel(QWidget* parent, const QString& title, const QString& text) {
@@ -77,8 +81,8 @@ Answer question_with_cancel(QWidget* parent, const QString& title, const QString
         if (a->metaType() == QMetaType::fromType<Answer>()) return a->value<Answer>();
         return a->toBool() ? Answer::Yes : Answer::No;
     }
-    switch (box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::Cancel)) {
+    switch (box(QMessageBox::Question, parent, title, text,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -112,22 +116,22 @@ QString directory(QWidget* parent, const QString& title, const QString& dir) {
     return QFileDialog::getExistingDirectory(parent, title, dir);
 }
 
-std::optional<QString> text(QWidget* parent, const QString& title, const QString& label, const QString& initial,
-                            bool password) {
+std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
+                            const QString& initial, bool password) {
     if (Responder* r = current()) {
         auto a = r->take(Kind::Text, title, label);
         if (!a) return std::nullopt;
         return a->toString();
     }
     bool ok = false;
-    QString v = QInputDialog::getText(parent, title, label, password ? QLineEdit::Password : QLineEdit::Normal,
-                                      initial, &ok);
+    QString v = QInputDialog::getText(parent, title, label,
+                                      password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return v;
 }
 
-std::optional<QString> item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
-                            int current_index) {
+std::optional<QString> item(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items, int current_index) {
     if (Responder* r = current()) {
         auto a = r->take(Kind::Item, title, label);
         if (!a) return std::nullopt;

@@ -12,7 +12,18 @@ class QWidget;
 // through here. Tests install a Responder that answers and records what was asked.
 namespace prompts {
 
-enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Text, Item, Color };
+enum class Kind {
+    Information,
+    Warning,
+    Critical,
+    Question,
+    OpenFile,
+    SaveFile,
+    Directory,
+    Text,
+    Item,
+    Color
+};
 enum class Answer { Yes, No, Cancel };
 
 void information(QWidget* parent, const QString& title, const QString& text);
@@ -23,13 +34,14 @@ Answer question_with_cancel(QWidget* parent, const QString& title, const QString
 
 // File choosers answer an empty text when cancelled.
 QString open_file(QWidget* parent, const QString& title, const QString& dir = {}, const QString& filter = {});
-QString save_file(QWidget* parent, const QString& title, const QString& suggested = {}, const QString& filter = {});
+QString save_file(QWidget* parent, const QString& title, const QString& suggested = {},
+                  const QString& filter = {});
 QString directory(QWidget* parent, const QString& title, const QString& dir = {});
 
-std::optional<QString> text(QWidget* parent, const QString& title, const QString& label, const QString& initial = {},
-                            bool password = false);
-std::optional<QString> item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
-                            int current = 0);
+std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
+                            const QString& initial = {}, bool password = false);
+std::optional<QString> item(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items, int current = 0);
 QColor color(QWidget* parent, const QString& title, const QColor& initial); // invalid when cancelled
 
 struct Asked {

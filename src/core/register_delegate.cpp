@@ -69,7 +69,8 @@ QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList
     return rects;
 }
 
-void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     const QVariant status = index.data(RegisterTable::BadgeRole);
     const bool button_cell = !table_->buttons().isEmpty() && index.column() == table_->columnCount() - 1;
     if (!status.isValid() && !button_cell) {
@@ -91,7 +92,8 @@ void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
-void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) const {
+void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString& status,
+                                   int late_days) const {
     const BadgeColors c = badge_colors(status);
     const QFontMetrics fm(badge_font());
     const int w = fm.horizontalAdvance(status) + 16 + 2;

@@ -9,7 +9,8 @@ class RegisterDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit RegisterDelegate(RegisterTable* table);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     // Rectangles of the buttons inside a cell, in the order given.
     static QList<QRect> button_rects(const QRect& cell, const QStringList& texts);

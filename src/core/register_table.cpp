@@ -72,7 +72,8 @@ QStringList RegisterTable::buttons_of_row(int row) const {
     if (const QTableWidgetItem* it = item(row, columnCount() - 1); it && it->data(ButtonsRole).isValid())
         return it->data(ButtonsRole).toStringList();
     QStringList texts;
-    for (const RowButton& b : buttons_) texts << b.text;
+    for (const RowButton& b : buttons_)
+        texts << b.text;
     return texts;
 }
 

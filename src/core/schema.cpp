@@ -103,15 +103,15 @@ struct Account {
     const char* type;
 };
 const Account DEFAULT_ACCOUNTS[] = {
-    {"8000", "Verkoop algemeen", "verkoop"},      {"8010", "Verkoop diensten", "verkoop"},
-    {"8020", "Verkoop producten", "verkoop"},     {"4000", "Inkoop algemeen", "inkoop"},
-    {"4010", "Inkoop grondstoffen", "inkoop"},    {"4020", "Inkoop handelsgoederen", "inkoop"},
-    {"4100", "IT kosten", "kosten"},              {"4110", "Telefoon / internet", "kosten"},
-    {"4120", "Kantoorartikelen", "kosten"},       {"4130", "Brandstof", "kosten"},
-    {"4140", "Reiskosten", "kosten"},             {"4150", "Representatie", "kosten"},
-    {"4160", "Marketing / reclame", "kosten"},    {"4170", "Verzekering", "kosten"},
-    {"4180", "Huur / lease", "kosten"},           {"4190", "Onderhoud", "kosten"},
-    {"4200", "Opleiding / cursus", "kosten"},     {"4210", "Abonnementen", "kosten"},
+    {"8000", "Verkoop algemeen", "verkoop"},   {"8010", "Verkoop diensten", "verkoop"},
+    {"8020", "Verkoop producten", "verkoop"},  {"4000", "Inkoop algemeen", "inkoop"},
+    {"4010", "Inkoop grondstoffen", "inkoop"}, {"4020", "Inkoop handelsgoederen", "inkoop"},
+    {"4100", "IT kosten", "kosten"},           {"4110", "Telefoon / internet", "kosten"},
+    {"4120", "Kantoorartikelen", "kosten"},    {"4130", "Brandstof", "kosten"},
+    {"4140", "Reiskosten", "kosten"},          {"4150", "Representatie", "kosten"},
+    {"4160", "Marketing / reclame", "kosten"}, {"4170", "Verzekering", "kosten"},
+    {"4180", "Huur / lease", "kosten"},        {"4190", "Onderhoud", "kosten"},
+    {"4200", "Opleiding / cursus", "kosten"},  {"4210", "Abonnementen", "kosten"},
     {"4300", "Overige kosten", "kosten"},
 };
 
@@ -178,7 +178,8 @@ void insert_demo_data(Db& db) {
     };
     for (const auto& f : facturen) {
         QVariant klant = f.klant_id ? QVariant(f.klant_id) : QVariant(QMetaType(QMetaType::Int));
-        QVariant lev = f.leverancier ? QVariant(QString::fromUtf8(f.leverancier)) : QVariant(QMetaType(QMetaType::QString));
+        QVariant lev = f.leverancier ? QVariant(QString::fromUtf8(f.leverancier))
+                                     : QVariant(QMetaType(QMetaType::QString));
         qint64 id = db.insert(
             "INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, status) VALUES (?,?,?,?,?,?)",
             {f.nummer, f.datum, klant, f.type, lev, f.status});
@@ -194,7 +195,8 @@ void insert_demo_data(Db& db) {
 void init_db() {
     Db db = get_db();
     Transaction tx(db);
-    for (const char* sql : CREATE_TABLES) db.exec(QString::fromUtf8(sql));
+    for (const char* sql : CREATE_TABLES)
+        db.exec(QString::fromUtf8(sql));
     try_exec(db, "CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value TEXT)");
 
     // Demo data only goes into a database that holds nothing of the user's yet.
@@ -208,7 +210,8 @@ void init_db() {
     if (!initialized && no_invoices && no_customers) insert_demo_data(db);
     try_exec(db, "INSERT OR IGNORE INTO _meta (key, value) VALUES ('initialized', '1')");
 
-    for (const char* sql : MIGRATIONS_FIRST) try_exec(db, QString::fromUtf8(sql));
+    for (const char* sql : MIGRATIONS_FIRST)
+        try_exec(db, QString::fromUtf8(sql));
     db.exec("UPDATE producten SET voorraad_aantal = 0 WHERE voorraad_aantal IS NULL");
     db.exec("UPDATE producten SET min_voorraad = 0 WHERE min_voorraad IS NULL");
 
@@ -217,6 +220,7 @@ void init_db() {
             db.exec("INSERT INTO grootboek_rekeningen (code, naam, type, actief) VALUES (?,?,?,1)",
                     {a.code, a.naam, a.type});
 
-    for (const char* sql : MIGRATIONS_SECOND) try_exec(db, QString::fromUtf8(sql));
+    for (const char* sql : MIGRATIONS_SECOND)
+        try_exec(db, QString::fromUtf8(sql));
     tx.commit();
 }

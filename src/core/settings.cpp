@@ -92,6 +92,7 @@ void save_settings(const Settings& settings) {
     QSaveFile f(settings_file());
     if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Instellingen konden niet worden opgeslagen: %1").arg(f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Instellingen konden niet worden opgeslagen: %1")
+                                     .arg(f.errorString())
+                                     .toStdString());
 }

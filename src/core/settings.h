@@ -7,7 +7,9 @@
 class Settings {
 public:
     bool contains(const QString& key) const { return values_.contains(key); }
-    QString value(const QString& key, const QString& fallback = {}) const { return values_.value(key, fallback); }
+    QString value(const QString& key, const QString& fallback = {}) const {
+        return values_.value(key, fallback);
+    }
     QString operator[](const QString& key) const { return values_.value(key); }
     void set(const QString& key, const QString& value);
     void remove(const QString& key);

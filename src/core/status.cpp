@@ -34,8 +34,11 @@ QString badge_style(const QString& status) {
 }
 
 QString te_laat_style() {
-    return QStringLiteral("background: #fee2e2; color: #dc2626; border: 1px solid #fca5a5; border-radius: 4px; "
-                          "padding: 1px 6px; font-size: 11px; font-weight: bold;");
+    return QStringLiteral(
+        "background: #fee2e2; color: #dc2626; border: 1px solid #fca5a5; border-radius: 4px; "
+        "padding: 1px 6px; font-size: 11px; font-weight: bold;");
 }
 
-QString te_laat_text(int days) { return QStringLiteral("⚠ %1d").arg(days); }
+QString te_laat_text(int days) {
+    return QStringLiteral("⚠ %1d").arg(days);
+}

@@ -13,6 +13,6 @@ struct BadgeColors {
     QString border;
 };
 BadgeColors badge_colors(const QString& status);
-QString badge_style(const QString& status);   // style sheet of the badge label
-QString te_laat_style();                      // style sheet of the late marker
-QString te_laat_text(int days);               // "⚠ 45d"
+QString badge_style(const QString& status); // style sheet of the badge label
+QString te_laat_style();                    // style sheet of the late marker
+QString te_laat_text(int days);             // "⚠ 45d"

@@ -45,12 +45,15 @@ private slots:
 void TestMainWindow::sidebar_entries_in_order() {
     QStringList keys;
     for (const SidebarSection& s : sidebar_sections())
-        for (const SidebarEntry& e : s.entries) keys << e.key;
-    QCOMPARE(keys, (QStringList{"dashboard", "aging", "verkoop", "inkoop", "creditnotas", "offertes", "kosten",
-                                "kilometers", "uren", "periodiek", "klanten", "producten", "leveranciers",
-                                "voorraad", "inventaris", "leningen", "bankimport", "reconciliatie", "btw",
-                                "grootboek", "winstverlies", "balans", "rapportages", "herinneringen",
-                                "accountant", "rekeningen", "instellingen"}));
+        for (const SidebarEntry& e : s.entries)
+            keys << e.key;
+    QCOMPARE(keys,
+             (QStringList{"dashboard",    "aging",       "verkoop",       "inkoop",        "creditnotas",
+                          "offertes",     "kosten",      "kilometers",    "uren",          "periodiek",
+                          "klanten",      "producten",   "leveranciers",  "voorraad",      "inventaris",
+                          "leningen",     "bankimport",  "reconciliatie", "btw",           "grootboek",
+                          "winstverlies", "balans",      "rapportages",   "herinneringen", "accountant",
+                          "rekeningen",   "instellingen"}));
     const SidebarEntry uren = sidebar_sections()[1].entries[6];
     QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
     QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[4].icon); // shared icon
@@ -202,7 +205,8 @@ void TestMainWindow::start_up_stops_on_broken_database() {
     QCOMPARE(run_velmora(*qApp), 1);
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QVERIFY(env.prompts().last().text.startsWith("De database kan niet worden geopend"));
-    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<MainWindow*>(w));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<MainWindow*>(w));
 }
 
 int main(int argc, char** argv) {

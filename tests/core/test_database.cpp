@@ -218,7 +218,8 @@ void TestDatabase::new_database_is_seeded() {
     TestEnv env;
     Db db = get_db();
     const int tables =
-        db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'").toInt();
+        db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
+            .toInt();
     QCOMPARE(tables, 18);
     QCOMPARE(count(db, "klanten"), 3);
     QCOMPARE(count(db, "producten"), 5);
@@ -228,7 +229,8 @@ void TestDatabase::new_database_is_seeded() {
     QCOMPARE(db.scalar("SELECT value FROM _meta WHERE key = 'initialized'").toString(), QString("1"));
     QCOMPARE(db.scalar("SELECT klant_id FROM facturen WHERE nummer = 'F2024-002'").toInt(), 2);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM klanten WHERE email LIKE '%example.com'").toInt(), 3);
-    QCOMPARE(db.scalar("SELECT leverancier FROM facturen WHERE nummer = 'INK-002'").toString(), QString("KPN"));
+    QCOMPARE(db.scalar("SELECT leverancier FROM facturen WHERE nummer = 'INK-002'").toString(),
+             QString("KPN"));
 }
 
 void TestDatabase::second_start_adds_nothing() {
@@ -246,13 +248,17 @@ void TestDatabase::old_database_is_migrated_without_demo_data() {
     TestEnv env(false);
     {
         Db db = get_db();
-        db.exec("CREATE TABLE facturen (id INTEGER PRIMARY KEY AUTOINCREMENT, nummer TEXT UNIQUE NOT NULL, "
-                "datum TEXT NOT NULL, klant_id INTEGER, type TEXT NOT NULL DEFAULT 'verkoop', leverancier TEXT, "
-                "status TEXT DEFAULT 'openstaand', notities TEXT)");
-        db.exec("CREATE TABLE producten (id INTEGER PRIMARY KEY AUTOINCREMENT, naam TEXT NOT NULL, categorie TEXT, "
-                "prijs REAL NOT NULL DEFAULT 0, btw_tarief TEXT NOT NULL DEFAULT '21%', eenheid TEXT DEFAULT 'stuk')");
-        db.exec("CREATE TABLE bankimport (id INTEGER PRIMARY KEY AUTOINCREMENT, datum TEXT, omschrijving TEXT, "
-                "bedrag REAL, rekening TEXT, type TEXT DEFAULT 'onbekend')");
+        db.exec(
+            "CREATE TABLE facturen (id INTEGER PRIMARY KEY AUTOINCREMENT, nummer TEXT UNIQUE NOT NULL, "
+            "datum TEXT NOT NULL, klant_id INTEGER, type TEXT NOT NULL DEFAULT 'verkoop', leverancier TEXT, "
+            "status TEXT DEFAULT 'openstaand', notities TEXT)");
+        db.exec("CREATE TABLE producten (id INTEGER PRIMARY KEY AUTOINCREMENT, naam TEXT NOT NULL, categorie "
+                "TEXT, "
+                "prijs REAL NOT NULL DEFAULT 0, btw_tarief TEXT NOT NULL DEFAULT '21%', eenheid TEXT DEFAULT "
+                "'stuk')");
+        db.exec(
+            "CREATE TABLE bankimport (id INTEGER PRIMARY KEY AUTOINCREMENT, datum TEXT, omschrijving TEXT, "
+            "bedrag REAL, rekening TEXT, type TEXT DEFAULT 'onbekend')");
         db.exec("INSERT INTO facturen (nummer, datum) VALUES ('OUD-1', '2020-01-01')");
         db.exec("INSERT INTO producten (naam) VALUES ('Oud product')");
     }
@@ -265,7 +271,8 @@ void TestDatabase::old_database_is_migrated_without_demo_data() {
     for (const char* c : {"leverancier_id", "grootboek_id", "bijlage_pad", "betaaldatum"})
         QVERIFY2(cols.contains(QString(c) + ' '), c);
     const QString bank = columns(db, "bankimport").join('\n');
-    for (const char* c : {"verwerkt", "gekoppeld_id", "gekoppeld_type"}) QVERIFY2(bank.contains(QString(c) + ' '), c);
+    for (const char* c : {"verwerkt", "gekoppeld_id", "gekoppeld_type"})
+        QVERIFY2(bank.contains(QString(c) + ' '), c);
     const auto p = db.row("SELECT voorraad_aantal, min_voorraad FROM producten");
     QVERIFY(p && !p->value(0).isNull() && !p->value(1).isNull());
     QCOMPARE(p->value(0).toDouble(), 0.0);

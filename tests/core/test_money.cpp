@@ -63,7 +63,8 @@ void TestMoney::totals_of_many_invoices_match_one_by_one() {
     Db db = get_db();
     const QHash<int, Totalen> all = get_factuur_totalen(db);
     QCOMPARE(all.size(), 5);
-    for (int id = 1; id <= 5; ++id) QCOMPARE(all.value(id), get_factuur_totalen(id));
+    for (int id = 1; id <= 5; ++id)
+        QCOMPARE(all.value(id), get_factuur_totalen(id));
     QCOMPARE(fmt_eur(all.value(2).bruto), QString::fromUtf8("€ 877,25"));
     const QHash<int, Totalen> some = get_factuur_totalen(db, {1, 3});
     QCOMPARE(some.keys().size(), 2);
@@ -75,13 +76,20 @@ void TestMoney::late_marker_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("days"); // 0: no marker
     // today is pinned at 2024-06-15
-    QTest::newRow("today") << "2024-06-15" << "openstaand" << 0;
-    QTest::newRow("30 days") << "2024-05-16" << "openstaand" << 0;
-    QTest::newRow("31 days") << "2024-05-15" << "openstaand" << 31;
-    QTest::newRow("31 days vervallen") << "2024-05-15" << "vervallen" << 0;
-    QTest::newRow("paid") << "2024-01-01" << "betaald" << 0;
-    QTest::newRow("future") << "2024-07-01" << "openstaand" << 0;
-    QTest::newRow("not a date") << "15-05-2024" << "openstaand" << 0;
+    QTest::newRow("today") << "2024-06-15"
+                           << "openstaand" << 0;
+    QTest::newRow("30 days") << "2024-05-16"
+                             << "openstaand" << 0;
+    QTest::newRow("31 days") << "2024-05-15"
+                             << "openstaand" << 31;
+    QTest::newRow("31 days vervallen") << "2024-05-15"
+                                       << "vervallen" << 0;
+    QTest::newRow("paid") << "2024-01-01"
+                          << "betaald" << 0;
+    QTest::newRow("future") << "2024-07-01"
+                            << "openstaand" << 0;
+    QTest::newRow("not a date") << "15-05-2024"
+                                << "openstaand" << 0;
 }
 
 void TestMoney::late_marker() {

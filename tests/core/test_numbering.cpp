@@ -32,33 +32,69 @@ void TestNumbering::next_number_data() {
     QTest::addColumn<QString>("startnr");
     QTest::addColumn<QString>("expected");
     // today: 2024-06-15
-    QTest::newRow("first of year") << QStringList{"F2023-044@2023-12-30@verkoop"} << "verkoop" << "" << ""
+    QTest::newRow("first of year") << QStringList{"F2023-044@2023-12-30@verkoop"} << "verkoop"
+                                   << ""
+                                   << ""
                                    << "F2024-001";
-    QTest::newRow("after highest") << QStringList{"F2024-001@2024-01-02@verkoop", "F2024-009@2024-02-02@verkoop"}
-                                   << "verkoop" << "" << "" << "F2024-010";
-    QTest::newRow("start number") << QStringList{"F2024-003@2024-01-02@verkoop"} << "verkoop" << "" << "42"
+    QTest::newRow("after highest") << QStringList{"F2024-001@2024-01-02@verkoop",
+                                                  "F2024-009@2024-02-02@verkoop"}
+                                   << "verkoop"
+                                   << ""
+                                   << ""
+                                   << "F2024-010";
+    QTest::newRow("start number") << QStringList{"F2024-003@2024-01-02@verkoop"} << "verkoop"
+                                  << ""
+                                  << "42"
                                   << "F2024-042";
-    QTest::newRow("start below highest") << QStringList{"F2024-050@2024-01-02@verkoop"} << "verkoop" << "" << "42"
+    QTest::newRow("start below highest") << QStringList{"F2024-050@2024-01-02@verkoop"} << "verkoop"
+                                         << ""
+                                         << "42"
                                          << "F2024-051";
-    QTest::newRow("four digits") << QStringList{"F2024-1233@2024-01-02@verkoop"} << "verkoop" << "" << ""
+    QTest::newRow("four digits") << QStringList{"F2024-1233@2024-01-02@verkoop"} << "verkoop"
+                                 << ""
+                                 << ""
                                  << "F2024-1234";
-    QTest::newRow("empty pattern") << QStringList{} << "verkoop" << "" << "" << "F2024-001";
+    QTest::newRow("empty pattern") << QStringList{} << "verkoop"
+                                   << ""
+                                   << ""
+                                   << "F2024-001";
     QTest::newRow("slash pattern counts on")
-        << QStringList{"2024/001@2024-01-02@verkoop", "2024/002@2024-03-02@verkoop"} << "verkoop" << "{JAAR}/{NR}"
-        << "" << "2024/003";
+        << QStringList{"2024/001@2024-01-02@verkoop", "2024/002@2024-03-02@verkoop"} << "verkoop"
+        << "{JAAR}/{NR}"
+        << ""
+        << "2024/003";
     QTest::newRow("nr in the middle") << QStringList{"INV/007/2024@2024-01-02@verkoop"} << "verkoop"
-                                      << "INV/{NR}/{JAAR}" << "" << "INV/008/2024";
+                                      << "INV/{NR}/{JAAR}"
+                                      << ""
+                                      << "INV/008/2024";
     QTest::newRow("last year's date, this year's number")
-        << QStringList{"F2024-001@2023-12-31@verkoop"} << "verkoop" << "" << "" << "F2024-002";
-    QTest::newRow("credit note") << QStringList{"CN-2024-003@2024-02-01@creditnota", "CN-2023-009@2023-02-01@creditnota"}
-                                 << "creditnota" << "" << "" << "CN-2024-004";
-    QTest::newRow("credit note new year") << QStringList{"CN-2023-009@2023-02-01@creditnota"} << "creditnota" << ""
-                                          << "" << "CN-2024-001";
+        << QStringList{"F2024-001@2023-12-31@verkoop"} << "verkoop"
+        << ""
+        << ""
+        << "F2024-002";
+    QTest::newRow("credit note") << QStringList{"CN-2024-003@2024-02-01@creditnota",
+                                                "CN-2023-009@2023-02-01@creditnota"}
+                                 << "creditnota"
+                                 << ""
+                                 << ""
+                                 << "CN-2024-004";
+    QTest::newRow("credit note new year") << QStringList{"CN-2023-009@2023-02-01@creditnota"} << "creditnota"
+                                          << ""
+                                          << ""
+                                          << "CN-2024-001";
     QTest::newRow("purchase never restarts")
-        << QStringList{"INK-011@2019-01-01@inkoop", "INK-002@2024-01-01@inkoop"} << "inkoop" << "" << "" << "INK-012";
-    QTest::newRow("purchase first") << QStringList{} << "inkoop" << "" << "" << "INK-001";
+        << QStringList{"INK-011@2019-01-01@inkoop", "INK-002@2024-01-01@inkoop"} << "inkoop"
+        << ""
+        << ""
+        << "INK-012";
+    QTest::newRow("purchase first") << QStringList{} << "inkoop"
+                                    << ""
+                                    << ""
+                                    << "INK-001";
     QTest::newRow("unreadable numbers skipped")
-        << QStringList{"F2024-abc@2024-01-01@verkoop", "F2024- 004 @2024-01-01@verkoop"} << "verkoop" << "" << ""
+        << QStringList{"F2024-abc@2024-01-01@verkoop", "F2024- 004 @2024-01-01@verkoop"} << "verkoop"
+        << ""
+        << ""
         << "F2024-005";
 }
 

@@ -35,10 +35,10 @@ private slots:
 void TestSettings::defaults_in_order() {
     TestEnv env(false);
     const Settings s = load_settings();
-    QCOMPARE(s.keys(), (QStringList{"app_naam", "app_subtitel", "bedrijf_naam", "bedrijf_adres", "bedrijf_postcode",
-                                    "bedrijf_stad", "bedrijf_telefoon", "bedrijf_email", "bedrijf_kvk",
-                                    "bedrijf_btwnr", "bedrijf_iban", "factuur_kleur", "factuur_footer", "logo_pad",
-                                    "gemini_api_key", "pdf_import_methode"}));
+    QCOMPARE(s.keys(), (QStringList{"app_naam", "app_subtitel", "bedrijf_naam", "bedrijf_adres",
+                                    "bedrijf_postcode", "bedrijf_stad", "bedrijf_telefoon", "bedrijf_email",
+                                    "bedrijf_kvk", "bedrijf_btwnr", "bedrijf_iban", "factuur_kleur",
+                                    "factuur_footer", "logo_pad", "gemini_api_key", "pdf_import_methode"}));
     QCOMPARE(s.value("bedrijf_naam"), QString("Mijn Bedrijf"));
     QCOMPARE(s.value("pdf_import_methode"), QString("fallback"));
     QVERIFY(!s.contains("factuur_format"));
@@ -48,13 +48,20 @@ void TestSettings::file_overlays_defaults_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("bedrijf_naam");
     QTest::addColumn<QString>("extra"); // value of ui_scale, empty when absent
-    QTest::newRow("one member") << QByteArray(R"({"bedrijf_naam": "Jansen"})") << "Jansen" << "";
-    QTest::newRow("empty object") << QByteArray("{}") << "Mijn Bedrijf" << "";
-    QTest::newRow("invalid json") << QByteArray("{\"bedrijf_naam\": ") << "Mijn Bedrijf" << "";
-    QTest::newRow("not an object") << QByteArray("[1, 2]") << "Mijn Bedrijf" << "";
-    QTest::newRow("other key") << QByteArray(R"({"ui_scale": "1.25"})") << "Mijn Bedrijf" << "1.25";
-    QTest::newRow("empty text stays") << QByteArray(R"({"bedrijf_naam": ""})") << "" << "";
-    QTest::newRow("number value") << QByteArray(R"({"ui_scale": 1.5})") << "Mijn Bedrijf" << "1.5";
+    QTest::newRow("one member") << QByteArray(R"({"bedrijf_naam": "Jansen"})") << "Jansen"
+                                << "";
+    QTest::newRow("empty object") << QByteArray("{}") << "Mijn Bedrijf"
+                                  << "";
+    QTest::newRow("invalid json") << QByteArray("{\"bedrijf_naam\": ") << "Mijn Bedrijf"
+                                  << "";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "Mijn Bedrijf"
+                                   << "";
+    QTest::newRow("other key") << QByteArray(R"({"ui_scale": "1.25"})") << "Mijn Bedrijf"
+                               << "1.25";
+    QTest::newRow("empty text stays") << QByteArray(R"({"bedrijf_naam": ""})") << ""
+                                      << "";
+    QTest::newRow("number value") << QByteArray(R"({"ui_scale": 1.5})") << "Mijn Bedrijf"
+                                  << "1.5";
 }
 
 void TestSettings::file_overlays_defaults() {
@@ -87,7 +94,8 @@ void TestSettings::accented_values_round_trip() {
     s.set("bedrijf_naam", QString::fromUtf8("Café Ærø € 😀"));
     save_settings(s);
     const QByteArray text = read_file(settings_file());
-    for (char c : text) QVERIFY(static_cast<unsigned char>(c) < 0x80);
+    for (char c : text)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
     QVERIFY(text.contains("Caf\\u00e9"));
     QVERIFY(text.contains("\\u20ac"));
     QVERIFY(text.contains("\\ud83d\\ude00"));

@@ -26,4 +26,6 @@ TestEnv::~TestEnv() {
     set_data_dir_for_tests(QString());
 }
 
-QString TestEnv::path(const QString& name) const { return QDir(work_.path()).filePath(name); }
+QString TestEnv::path(const QString& name) const {
+    return QDir(work_.path()).filePath(name);
+}
