@@ -1,6 +1,8 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+#include "books/balans_page.h"
+#include "books/winst_verlies_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -26,12 +28,12 @@ const QList<PageEntry>& page_registry() {
         placeholder("btw", "BTW Aangifte"),
         placeholder("rapportages", "Rapportages"),
         placeholder("grootboek", "Grootboek overzicht"),
-        placeholder("balans", "Balans"),
+        {"balans", "Balans", [] { return new BalansPage; }},
         placeholder("aging", "Openstaande Facturen"),
         placeholder("instellingen", "Instellingen & Factuur Template"),
         placeholder("rekeningen", "Rekeningschema"),
         placeholder("creditnotas", "Creditnota's"),
-        placeholder("winstverlies", "Winst & Verlies"),
+        {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         placeholder("herinneringen", "Betalingsherinneringen"),
         placeholder("reconciliatie", "Bank Reconciliatie"),
         placeholder("periodiek", "Terugkerende Facturen"),

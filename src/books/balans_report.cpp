@@ -1,0 +1,101 @@
+#include "books/balans_report.h"
+
+#include "assets/boekwaarde.h"
+#include "assets/voorraad_waarde.h"
+#include "books/winst_verlies_report.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/money.h"
+#include "core/settings.h"
+
+#include <QSet>
+#include <cmath>
+
+double parse_beginsaldo(const QString& text) {
+    bool ok = false;
+    const double v = QString(text).replace(',', '.').trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+Balans bereken_balans(int jaar, int maand) {
+    Balans b;
+    b.jaar = jaar;
+    b.periode = periode_tekst(maand);
+    const Settings s = load_settings();
+    const QString naam = s.value("bedrijf_naam");
+    b.bedrijf = naam.isEmpty() ? QStringLiteral("–") : naam;
+    const auto [van, eind] = periode_grenzen(jaar, maand);
+
+    Db db = get_db();
+
+    // Payments imported from the bank and linked to their invoice already count as bank lines.
+    QSet<int> via_bank;
+    double bankregels = 0;
+    for (const QSqlRecord& r : db.rows("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
+                                       "WHERE datum <= ? ORDER BY id",
+                                       {eind})) {
+        bankregels += r.value("bedrag").toDouble();
+        if (r.value("gekoppeld_type").toString() == QLatin1String("factuur") &&
+            !r.value("gekoppeld_id").isNull())
+            via_bank.insert(r.value("gekoppeld_id").toInt());
+    }
+
+    const QHash<int, Totalen> totalen = get_factuur_totalen(db);
+    double ontvangen = 0, betaald_inkoop = 0;
+    double btw_verkoop = 0, btw_inkoop = 0, netto_verkoop = 0, netto_inkoop = 0;
+    for (const QSqlRecord& r : db.rows("SELECT id, datum, type, status FROM facturen "
+                                       "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
+                                       {eind})) {
+        const int id = r.value("id").toInt();
+        const Totalen t = totalen.value(id);
+        const bool verkoop = r.value("type").toString() == QLatin1String("verkoop");
+        const QString status = r.value("status").toString();
+        if (status == QLatin1String("openstaand")) {
+            (verkoop ? b.debiteuren : b.crediteuren) += t.bruto;
+        } else if (status == QLatin1String("betaald") && !via_bank.contains(id)) {
+            (verkoop ? ontvangen : betaald_inkoop) += t.bruto;
+        }
+        if (r.value("datum").toString() >= van) {
+            (verkoop ? btw_verkoop : btw_inkoop) += t.btw;
+            (verkoop ? netto_verkoop : netto_inkoop) += t.netto;
+        }
+    }
+
+    double kosten_tot_eind = 0, kosten_periode = 0;
+    for (const QSqlRecord& r :
+         db.rows("SELECT datum, bedrag FROM kosten WHERE datum <= ? ORDER BY id", {eind})) {
+        const double bedrag = r.value("bedrag").toDouble();
+        kosten_tot_eind += bedrag;
+        if (r.value("datum").toString() >= van) kosten_periode += bedrag;
+    }
+    double km = 0;
+    for (const QSqlRecord& r :
+         db.rows("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, eind}))
+        km += r.value("vergoeding").toDouble();
+
+    b.kas =
+        parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bankregels;
+    b.btw_te_betalen = std::max(0.0, btw_verkoop - btw_inkoop);
+    b.resultaat = netto_verkoop - netto_inkoop - kosten_periode - km;
+    b.voorraad = totale_voorraad_waarde(db);
+
+    const QDate vandaag = today();
+    for (const QSqlRecord& r : db.rows("SELECT * FROM inventaris WHERE actief = 1 ORDER BY id"))
+        b.vaste_activa += boekwaarde(r, vandaag);
+    for (const QSqlRecord& r :
+         db.rows("SELECT saldo_huidig, einddatum FROM leningen WHERE actief = 1 ORDER BY id")) {
+        const double saldo = r.value("saldo_huidig").toDouble();
+        const QDate einde = parse_iso_datum(r.value("einddatum").toString());
+        if (einde.isValid() && vandaag.daysTo(einde) <= 365)
+            b.kort_leningen += saldo;
+        else
+            b.lang_vreemd += saldo;
+    }
+
+    b.totaal_activa = b.vaste_activa + b.voorraad + b.kas + b.debiteuren;
+    b.totaal_passiva = b.resultaat + b.lang_vreemd + b.kort_leningen + b.crediteuren + b.btw_te_betalen;
+    b.verschil = std::abs(b.totaal_activa - b.totaal_passiva);
+    // Whole cents: a difference of 0.01 that doubles carry as 0.0100000000000051 is no imbalance.
+    b.in_evenwicht = std::llround(b.verschil * 100) <= 1;
+    return b;
+}

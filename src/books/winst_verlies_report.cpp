@@ -1,0 +1,88 @@
+#include "books/winst_verlies_report.h"
+
+#include "core/db.h"
+#include "core/money.h"
+#include "core/settings.h"
+
+#include <QDate>
+#include <algorithm>
+
+const QStringList& MAAND_NAMEN() {
+    static const QStringList namen{"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
+                                   "Juli",    "Augustus", "September", "Oktober", "November", "December"};
+    return namen;
+}
+
+QString periode_tekst(int maand) {
+    return maand >= 1 && maand <= 12 ? MAAND_NAMEN().at(maand - 1) : QStringLiteral("Heel jaar");
+}
+
+std::pair<QString, QString> periode_grenzen(int jaar, int maand) {
+    QDate van(jaar, 1, 1), tot(jaar, 12, 31);
+    if (maand >= 1 && maand <= 12) {
+        van = QDate(jaar, maand, 1);
+        tot = QDate(jaar, maand, van.daysInMonth());
+    }
+    return {van.toString(Qt::ISODate), tot.toString(Qt::ISODate)};
+}
+
+double kosten_netto(double bedrag, const QString& btw_tarief) {
+    double f = 0;
+    if (btw_tarief == QLatin1String("21%"))
+        f = 0.21;
+    else if (btw_tarief == QLatin1String("9%"))
+        f = 0.09;
+    return bedrag / (1 + f);
+}
+
+WinstVerlies bereken_winst_verlies(int jaar, int maand) {
+    WinstVerlies w;
+    w.jaar = jaar;
+    w.periode = periode_tekst(maand);
+    const QString naam = load_settings().value("bedrijf_naam");
+    w.bedrijf = naam.isEmpty() ? QStringLiteral("–") : naam;
+
+    const auto [van, tot] = periode_grenzen(jaar, maand);
+    Db db = get_db();
+    const QHash<int, Totalen> totalen = get_factuur_totalen(db);
+    for (const QSqlRecord& r :
+         db.rows("SELECT id, type FROM facturen WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot})) {
+        const double netto = totalen.value(r.value("id").toInt()).netto;
+        const QString type = r.value("type").toString();
+        if (type == QLatin1String("verkoop"))
+            w.verkoop += netto;
+        else if (type == QLatin1String("creditnota"))
+            w.credit += netto;
+        else if (type == QLatin1String("inkoop"))
+            w.inkoop += netto;
+    }
+    w.omzet = w.verkoop - w.credit;
+    w.bruto_marge = w.omzet - w.inkoop;
+
+    for (const QSqlRecord& r :
+         db.rows("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
+                 {van, tot})) {
+        const QString cat = r.value("categorie").toString();
+        const double netto = kosten_netto(r.value("bedrag").toDouble(), r.value("btw_tarief").toString());
+        auto it = std::find_if(w.kosten_rows.begin(), w.kosten_rows.end(),
+                               [&](const auto& g) { return g.first == cat; });
+        if (it == w.kosten_rows.end())
+            w.kosten_rows.append({cat, netto});
+        else
+            it->second += netto;
+    }
+    // Largest first; equal amounts keep the order in which their category first appeared.
+    std::stable_sort(w.kosten_rows.begin(), w.kosten_rows.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+
+    for (const QSqlRecord& r :
+         db.rows("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot}))
+        w.km += r.value("vergoeding").toDouble();
+
+    double groepen = 0;
+    for (const auto& g : w.kosten_rows)
+        groepen += g.second;
+    w.bedrijfskosten = groepen + w.km;
+    w.resultaat = w.bruto_marge - w.bedrijfskosten;
+    return w;
+}

@@ -1,0 +1,277 @@
+// Balance sheet: the computation from a real database, and the page's rows and warning.
+#include "books/balans_page.h"
+#include "books/balans_report.h"
+#include "core/db.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "support/test_env.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+void leeg_maken() {
+    Db db = get_db();
+    for (const char* t : {"facturen", "factuur_regels", "kosten", "kilometers", "producten", "inventaris",
+                          "leningen", "bankimport"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+int factuur(const QString& datum, const QString& type, const QString& status, double prijs,
+            const QString& tarief = "21%") {
+    static int n = 0;
+    Db db = get_db();
+    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type, status) VALUES (?,?,?,?)",
+                                {QStringLiteral("B-%1").arg(++n), datum, type, status});
+    db.exec("INSERT INTO factuur_regels (factuur_id, aantal, prijs, btw_tarief) VALUES (?,1,?,?)",
+            {id, prijs, tarief});
+    return int(id);
+}
+
+void beginsaldo(const QString& tekst) {
+    Settings s = load_settings();
+    s.set("beginsaldo", tekst);
+    save_settings(s);
+}
+
+void lening(const QVariant& einddatum, double saldo, int actief = 1) {
+    get_db().exec("INSERT INTO leningen (naam, einddatum, saldo_huidig, actief) VALUES ('l', ?, ?, ?)",
+                  {einddatum, saldo, actief});
+}
+
+QStringList label_teksten(const QWidget& w) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList out;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        out << l->text();
+    return out;
+}
+
+} // namespace
+
+class TestBalans : public QObject {
+    Q_OBJECT
+private slots:
+    void lege_database();
+    void een_open_factuur_sluit();
+    void btw_nooit_negatief();
+    void verlopen_factuur();
+    void kas();
+    void kas_telt_gekoppelde_betaling_eenmaal();
+    void beginsaldo_lezen_data();
+    void beginsaldo_lezen();
+    void leningen_splitsen();
+    void vaste_activa_en_voorraad();
+    void eerdere_maand();
+    void verschil_in_centen_data();
+    void verschil_in_centen();
+};
+
+void TestBalans::lege_database() {
+    TestEnv env;
+    leeg_maken();
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(b.totaal_activa, 0.0);
+    QCOMPARE(b.totaal_passiva, 0.0);
+    QVERIFY(b.in_evenwicht);
+
+    BalansPage page;
+    page.refresh();
+    QVERIFY(!page.waarschuwing());
+    const QStringList teksten = label_teksten(page);
+    for (const QString& t : teksten)
+        if (t.startsWith("€")) QCOMPARE(t, QStringLiteral("€ 0,00"));
+    QVERIFY(teksten.contains("Debet (activa)"));
+    QVERIFY(teksten.contains("Credit (passiva)"));
+    QVERIFY(teksten.contains("Naam onderneming:  Mijn Bedrijf"));
+    QVERIFY(teksten.contains("Periode: Heel jaar"));
+    QVERIFY(teksten.contains("  Beginvermogen"));
+}
+
+void TestBalans::een_open_factuur_sluit() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(fmt_eur(b.debiteuren), QStringLiteral("€ 121,00"));
+    QCOMPARE(fmt_eur(b.btw_te_betalen), QStringLiteral("€ 21,00"));
+    QCOMPARE(fmt_eur(b.resultaat), QStringLiteral("€ 100,00"));
+    QCOMPARE(fmt_eur(b.totaal_activa), QStringLiteral("€ 121,00"));
+    QCOMPARE(fmt_eur(b.totaal_passiva), QStringLiteral("€ 121,00"));
+    QVERIFY(b.in_evenwicht);
+}
+
+void TestBalans::btw_nooit_negatief() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    factuur("2024-03-02", "inkoop", "openstaand", 200.0);
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(b.btw_te_betalen, 0.0);
+    QCOMPARE(fmt_eur(b.crediteuren), QStringLiteral("€ 242,00"));
+}
+
+void TestBalans::verlopen_factuur() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", "verlopen", 100.0);
+    factuur("2024-03-02", "inkoop", "verlopen", 10.0);
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(b.debiteuren, 0.0);
+    QCOMPARE(b.crediteuren, 0.0);
+    QCOMPARE(b.kas, 0.0);
+    QCOMPARE(fmt_eur(b.btw_te_betalen), QStringLiteral("€ 18,90"));
+    QCOMPARE(fmt_eur(b.resultaat), QStringLiteral("€ 90,00"));
+}
+
+void TestBalans::kas() {
+    TestEnv env;
+    leeg_maken();
+    beginsaldo("250,50");
+    factuur("2024-03-01", "verkoop", "betaald", 100.0);     // +121
+    factuur("2024-03-02", "inkoop", "betaald", 10.0, "0%"); // -10
+    factuur("2024-03-03", "verkoop", "vervallen", 999.0);   // neither open nor paid
+    factuur("2025-01-01", "verkoop", "betaald", 500.0);     // after the end date
+    Db db = get_db();
+    db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2024-04-01', 'X', 30.25)");
+    db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2025-04-01', 'X', 1000)");
+    db.exec("INSERT INTO bankimport (datum, bedrag) VALUES ('2024-05-01', -5)");
+    db.exec("INSERT INTO bankimport (datum, bedrag) VALUES ('2025-05-01', 70)");
+    db.exec("INSERT INTO bankimport (datum, bedrag) VALUES (NULL, 70)");
+    QCOMPARE(fmt_eur(bereken_balans(2024, 0).kas), QStringLiteral("€ 326,25"));
+}
+
+void TestBalans::kas_telt_gekoppelde_betaling_eenmaal() {
+    TestEnv env;
+    leeg_maken();
+    const int verkoop = factuur("2024-03-01", "verkoop", "betaald", 100.0);
+    const int inkoop = factuur("2024-03-02", "inkoop", "betaald", 50.0, "0%");
+    factuur("2024-03-03", "verkoop", "betaald", 10.0, "0%"); // paid by hand, not imported
+    Db db = get_db();
+    db.exec(
+        "INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES ('2024-03-10', 121, ?, "
+        "'factuur')",
+        {verkoop});
+    db.exec(
+        "INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES ('2024-03-11', -50, ?, "
+        "'factuur')",
+        {inkoop});
+    // A line linked to something else leaves the invoice of that id alone.
+    db.exec(
+        "INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES ('2024-03-12', 0, ?, "
+        "'kosten')",
+        {verkoop + 2});
+    QCOMPARE(fmt_eur(bereken_balans(2024, 0).kas), QStringLiteral("€ 81,00"));
+    // Before the bank line's date the paid invoice still counts itself.
+    db.exec("UPDATE bankimport SET datum = '2024-04-02' WHERE gekoppeld_id = ?", {verkoop});
+    QCOMPARE(fmt_eur(bereken_balans(2024, 3).kas), QStringLiteral("€ 81,00"));
+}
+
+void TestBalans::beginsaldo_lezen_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<double>("waarde");
+    QTest::newRow("komma") << "1250,75" << 1250.75;
+    QTest::newRow("punt") << "99.5" << 99.5;
+    QTest::newRow("leeg") << "" << 0.0;
+    QTest::newRow("geen getal") << "veel" << 0.0;
+    QTest::newRow("duizendtallen") << "1.250,75" << 0.0;
+    QTest::newRow("negatief") << "-10" << -10.0;
+}
+
+void TestBalans::beginsaldo_lezen() {
+    QFETCH(QString, tekst);
+    QFETCH(double, waarde);
+    QCOMPARE(parse_beginsaldo(tekst), waarde);
+}
+
+void TestBalans::leningen_splitsen() {
+    TestEnv env; // today 2024-06-15
+    leeg_maken();
+    const QDate vandaag(2024, 6, 15);
+    lening(vandaag.addDays(200).toString(Qt::ISODate), 1.0);
+    lening(vandaag.addDays(365).toString(Qt::ISODate), 2.0);
+    lening(vandaag.addDays(-10).toString(Qt::ISODate), 4.0);
+    lening(vandaag.addDays(366).toString(Qt::ISODate), 10.0);
+    lening(vandaag.addDays(400).toString(Qt::ISODate), 20.0);
+    lening(QVariant(), 40.0);
+    lening("31-12-2030", 80.0);
+    lening(vandaag.addDays(10).toString(Qt::ISODate), 1000.0, 0); // inactive
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(b.kort_leningen, 7.0);
+    QCOMPARE(b.lang_vreemd, 150.0);
+}
+
+void TestBalans::vaste_activa_en_voorraad() {
+    TestEnv env;
+    leeg_maken();
+    Db db = get_db();
+    const QString gekocht = QDate(2024, 6, 15).addDays(-547).toString(Qt::ISODate);
+    db.exec("INSERT INTO inventaris (naam, aanschafdatum, aanschafwaarde, afschrijving_jaren, restwaarde, "
+            "actief) "
+            "VALUES ('laptop', ?, 1000, 3, 100, 1)",
+            {gekocht});
+    db.exec("INSERT INTO inventaris (naam, aanschafdatum, aanschafwaarde, actief) VALUES ('oud', ?, 500, 0)",
+            {gekocht});
+    db.exec("INSERT INTO producten (naam, prijs, voorraad_aantal) VALUES ('p', 12.5, 4)");
+    const Balans b = bereken_balans(2024, 0);
+    QCOMPARE(fmt_eur(b.vaste_activa), QStringLiteral("€ 550,72"));
+    QCOMPARE(b.voorraad, 50.0);
+    QVERIFY(!b.in_evenwicht); // nothing on the other side balances them
+    QCOMPARE(fmt_eur(b.verschil), QStringLiteral("€ 600,72"));
+}
+
+void TestBalans::eerdere_maand() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-01-10", "verkoop", "openstaand", 100.0);
+    factuur("2024-03-10", "verkoop", "openstaand", 200.0);
+    factuur("2024-03-11", "inkoop", "openstaand", 50.0);
+    factuur("2024-03-12", "verkoop", "betaald", 10.0, "0%");
+    get_db().exec("INSERT INTO producten (naam, prijs, voorraad_aantal) VALUES ('p', 3, 3)");
+    lening("2030-01-01", 500.0);
+    const Balans jan = bereken_balans(2024, 1);
+    const Balans maart = bereken_balans(2024, 3);
+    QCOMPARE(fmt_eur(jan.debiteuren), QStringLiteral("€ 121,00"));
+    QCOMPARE(fmt_eur(maart.debiteuren), QStringLiteral("€ 363,00"));
+    QCOMPARE(jan.crediteuren, 0.0);
+    QCOMPARE(jan.kas, 0.0);
+    QCOMPARE(maart.kas, 10.0);
+    QCOMPARE(fmt_eur(jan.resultaat), QStringLiteral("€ 100,00"));
+    QCOMPARE(fmt_eur(maart.resultaat), QStringLiteral("€ 160,00")); // March alone
+    QCOMPARE(fmt_eur(maart.btw_te_betalen), QStringLiteral("€ 31,50"));
+    QCOMPARE(jan.voorraad, maart.voorraad);
+    QCOMPARE(jan.lang_vreemd, maart.lang_vreemd);
+    QCOMPARE(jan.periode, QStringLiteral("Januari"));
+}
+
+void TestBalans::verschil_in_centen_data() {
+    QTest::addColumn<QString>("saldo");
+    QTest::addColumn<bool>("waarschuwing");
+    QTest::addColumn<QString>("verschil");
+    QTest::newRow("0,01") << "0,01" << false << "";
+    QTest::newRow("0,02") << "0,02" << true << "€ 0,02";
+    QTest::newRow("-0,01") << "-0,01" << false << "";
+    QTest::newRow("-0,02") << "-0,02" << true << "€ 0,02";
+}
+
+void TestBalans::verschil_in_centen() {
+    QFETCH(QString, saldo);
+    QFETCH(bool, waarschuwing);
+    QFETCH(QString, verschil);
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    beginsaldo(saldo); // 121.01 - 121 is 0.0100000000000051 in doubles
+    BalansPage page;
+    page.refresh();
+    QCOMPARE(page.waarschuwing() != nullptr, waarschuwing);
+    if (waarschuwing)
+        QCOMPARE(page.waarschuwing()->text(),
+                 QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + verschil +
+                     QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"));
+}
+
+QTEST_MAIN(TestBalans)
+#include "test_balans.moc"

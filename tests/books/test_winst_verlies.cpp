@@ -1,0 +1,335 @@
+// Profit and loss: the period figures, the page and the workbook read back.
+#include "books/winst_verlies_export.h"
+#include "books/winst_verlies_page.h"
+#include "books/winst_verlies_report.h"
+#include "core/db.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "support/test_env.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <zip.h>
+
+namespace {
+
+void leeg_maken() {
+    Db db = get_db();
+    for (const char* t : {"facturen", "factuur_regels", "kosten", "kilometers"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+void factuur(const QString& datum, const QString& type, double prijs, const QString& tarief = "21%",
+             double aantal = 1) {
+    static int n = 0;
+    Db db = get_db();
+    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type) VALUES (?,?,?)",
+                                {QStringLiteral("T-%1").arg(++n), datum, type});
+    db.exec("INSERT INTO factuur_regels (factuur_id, aantal, prijs, btw_tarief) VALUES (?,?,?,?)",
+            {id, aantal, prijs, tarief});
+}
+
+void kosten(const QString& datum, const QString& cat, double bedrag, const QVariant& tarief) {
+    get_db().exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
+                  {datum, cat, bedrag, tarief});
+}
+
+void rit(const QString& datum, const QVariant& vergoeding) {
+    get_db().exec("INSERT INTO kilometers (datum, km, vergoeding) VALUES (?, 10, ?)", {datum, vergoeding});
+}
+
+// The statement rows of the page as (text, amount) pairs, in order.
+QList<std::pair<QString, QString>> rijen(const WinstVerliesPage& page) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // rows of the previous refresh
+    QList<std::pair<QString, QString>> out;
+    for (const QFrame* row : page.findChildren<QFrame*>("wv_row")) {
+        out.append(
+            {row->findChild<QLabel*>("wv_tekst")->text(), row->findChild<QLabel*>("wv_bedrag")->text()});
+    }
+    return out;
+}
+
+QString bedrag_van(const WinstVerliesPage& page, const QString& tekst) {
+    for (const auto& [t, b] : rijen(page))
+        if (t == tekst) return b;
+    return QStringLiteral("<geen rij>");
+}
+
+// Minimal XLSX reading: the cells of the first sheet by reference ("B4"), strings resolved.
+QByteArray zip_deel(zip_t* z, const char* naam) {
+    zip_file_t* f = zip_fopen(z, naam, 0);
+    if (!f) return {};
+    QByteArray out;
+    char buf[4096];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+        out.append(buf, n);
+    zip_fclose(f);
+    return out;
+}
+
+struct Werkmap {
+    QString blad;
+    QMap<QString, QString> cellen;
+};
+
+Werkmap lees_xlsx(const QString& pad) {
+    Werkmap w;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(pad).constData(), ZIP_RDONLY, &err);
+    if (!z) return w;
+    QStringList strings;
+    QXmlStreamReader ss(zip_deel(z, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
+            strings << ss.readElementText();
+    QXmlStreamReader wb(zip_deel(z, "xl/workbook.xml"));
+    while (!wb.atEnd())
+        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
+            w.blad = wb.attributes().value("name").toString();
+    QXmlStreamReader sh(zip_deel(z, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    while (!sh.atEnd()) {
+        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
+        if (sh.name() == u"c") {
+            ref = sh.attributes().value("r").toString();
+            type = sh.attributes().value("t").toString();
+        } else if (sh.name() == u"v") {
+            const QString v = sh.readElementText();
+            w.cellen[ref] = type == u"s" ? strings.value(v.toInt()) : v;
+        }
+    }
+    zip_close(z);
+    return w;
+}
+
+} // namespace
+
+class TestWinstVerlies : public QObject {
+    Q_OBJECT
+private slots:
+    void periode_grenzen_data();
+    void periode_grenzen();
+    void omzet_inkoop_en_kosten();
+    void alleen_de_periode_telt();
+    void pagina_rijen();
+    void pagina_zonder_gegevens();
+    void export_teruggelezen();
+    void export_fout_en_annuleren();
+};
+
+void TestWinstVerlies::periode_grenzen_data() {
+    QTest::addColumn<int>("jaar");
+    QTest::addColumn<int>("maand");
+    QTest::addColumn<QString>("van");
+    QTest::addColumn<QString>("tot");
+    QTest::newRow("heel jaar") << 2024 << 0 << "2024-01-01"
+                               << "2024-12-31";
+    QTest::newRow("februari schrikkeljaar") << 2024 << 2 << "2024-02-01"
+                                            << "2024-02-29";
+    QTest::newRow("februari gewoon jaar") << 2023 << 2 << "2023-02-01"
+                                          << "2023-02-28";
+    QTest::newRow("april") << 2024 << 4 << "2024-04-01"
+                           << "2024-04-30";
+    QTest::newRow("december") << 2024 << 12 << "2024-12-01"
+                              << "2024-12-31";
+}
+
+void TestWinstVerlies::periode_grenzen() {
+    QFETCH(int, jaar);
+    QFETCH(int, maand);
+    QFETCH(QString, van);
+    QFETCH(QString, tot);
+    const auto [v, t] = ::periode_grenzen(jaar, maand);
+    QCOMPARE(v, van);
+    QCOMPARE(t, tot);
+}
+
+void TestWinstVerlies::omzet_inkoop_en_kosten() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", 1000.0);
+    factuur("2024-03-02", "creditnota", 100.0);
+    factuur("2024-03-03", "inkoop", 50.0, "9%", 2);
+    kosten("2024-03-04", "Reiskosten", 121.0, "21%");  // 100 net
+    kosten("2024-03-05", "Kantoor", 50.0, QVariant()); // no rate: counts in full
+    kosten("2024-03-06", "Kantoor", 109.0, "9%");      // 100 net
+    kosten("2024-03-07", "Software", 30.0, "vrij");    // unknown rate: in full, not 21%
+    rit("2024-03-08", 23.0);
+    rit("2024-03-09", QVariant());
+
+    const WinstVerlies w = bereken_winst_verlies(2024, 0);
+    QCOMPARE(w.verkoop, 1000.0);
+    QCOMPARE(w.credit, 100.0);
+    QCOMPARE(w.omzet, 900.0);
+    QCOMPARE(w.inkoop, 100.0);
+    QCOMPARE(w.bruto_marge, 800.0);
+    QCOMPARE(w.kosten_rows.size(), 3);
+    QCOMPARE(w.kosten_rows[0].first, QStringLiteral("Kantoor"));
+    QCOMPARE(fmt_eur(w.kosten_rows[0].second), QStringLiteral("€ 150,00"));
+    QCOMPARE(w.kosten_rows[1].first, QStringLiteral("Reiskosten"));
+    QCOMPARE(fmt_eur(w.kosten_rows[1].second), QStringLiteral("€ 100,00"));
+    QCOMPARE(w.kosten_rows[2], std::make_pair(QStringLiteral("Software"), 30.0));
+    QCOMPARE(w.km, 23.0);
+    QCOMPARE(fmt_eur(w.bedrijfskosten), QStringLiteral("€ 303,00"));
+    QCOMPARE(fmt_eur(w.resultaat), QStringLiteral("€ 497,00"));
+    QCOMPARE(w.bedrijf, QStringLiteral("Mijn Bedrijf"));
+    QCOMPARE(w.periode, QStringLiteral("Heel jaar"));
+
+    Settings s = load_settings();
+    s.set("bedrijf_naam", "");
+    save_settings(s);
+    QCOMPARE(bereken_winst_verlies(2024, 3).bedrijf, QStringLiteral("–"));
+}
+
+void TestWinstVerlies::alleen_de_periode_telt() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-02-29", "verkoop", 10.0); // last day of a leap February
+    factuur("2024-03-01", "verkoop", 20.0);
+    factuur("2023-12-31", "verkoop", 40.0);
+    kosten("2024-02-01", "X", 5.0, "0%");
+    kosten("2024-01-31", "X", 7.0, "0%");
+    rit("2024-02-15", 3.0);
+    rit("2024-03-15", 4.0);
+
+    const WinstVerlies feb = bereken_winst_verlies(2024, 2);
+    QCOMPARE(feb.periode, QStringLiteral("Februari"));
+    QCOMPARE(feb.omzet, 10.0);
+    QCOMPARE(feb.bedrijfskosten, 8.0);
+    QCOMPARE(bereken_winst_verlies(2024, 0).omzet, 30.0);
+    QCOMPARE(bereken_winst_verlies(2023, 0).omzet, 40.0);
+}
+
+void TestWinstVerlies::pagina_rijen() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", 1000.0);
+    factuur("2024-03-02", "creditnota", 100.0);
+    factuur("2024-03-03", "inkoop", 1500.0);
+    kosten("2024-03-04", "Reiskosten", 121.0, "21%");
+
+    WinstVerliesPage page;
+    QCOMPARE(page.jaar_combo()->count(), 6);
+    QCOMPARE(page.jaar_combo()->currentText(), QStringLiteral("2024"));
+    QCOMPARE(page.jaar_combo()->itemText(5), QStringLiteral("2019"));
+    QCOMPARE(page.periode_combo()->count(), 13);
+    page.refresh();
+    QCOMPARE(bedrag_van(page, "Verkoopomzet (excl. BTW)"), QStringLiteral("€ 1.000,00"));
+    QCOMPARE(bedrag_van(page, "Af: Creditnota's"), QStringLiteral("€ -100,00"));
+    QCOMPARE(bedrag_van(page, "Totaal netto omzet"), QStringLiteral("€ 900,00"));
+    QCOMPARE(bedrag_van(page, "OMZET"), QString());
+    QCOMPARE(bedrag_van(page, "Reiskosten"), QStringLiteral("€ 100,00"));
+    QCOMPARE(bedrag_van(page, "Kilometers vergoeding"), QStringLiteral("<geen rij>"));
+    QCOMPARE(bedrag_van(page, "BEDRIJFSRESULTAAT (voor belasting)"), QStringLiteral("€ -700,00"));
+    // A loss shows red, the margin too.
+    for (const QFrame* row : page.findChildren<QFrame*>("wv_row"))
+        if (row->findChild<QLabel*>("wv_tekst")->text() == "Bruto marge")
+            QVERIFY(row->findChild<QLabel*>("wv_bedrag")->styleSheet().contains("#dc2626"));
+
+    // Changing the combo alone does not recompute; "Berekenen" (refresh) does.
+    page.periode_combo()->setCurrentIndex(4); // April: nothing
+    QCOMPARE(page.cijfers()->periode, QStringLiteral("Heel jaar"));
+    page.refresh();
+    QCOMPARE(page.cijfers()->periode, QStringLiteral("April"));
+    QCOMPARE(bedrag_van(page, "Af: Creditnota's"), QStringLiteral("<geen rij>"));
+}
+
+void TestWinstVerlies::pagina_zonder_gegevens() {
+    TestEnv env;
+    leeg_maken();
+    WinstVerliesPage page;
+    page.refresh();
+    const auto r = rijen(page);
+    QCOMPARE(r.size(), 9); // no credit-note, expense or mileage rows
+    for (const auto& [tekst, bedrag] : r)
+        if (!bedrag.isEmpty()) QCOMPARE(bedrag, QStringLiteral("€ 0,00"));
+    for (const QFrame* row : page.findChildren<QFrame*>("wv_row")) {
+        const QString t = row->findChild<QLabel*>("wv_tekst")->text();
+        if (t == "Bruto marge" || t.startsWith("BEDRIJFSRESULTAAT"))
+            QVERIFY(row->findChild<QLabel*>("wv_bedrag")->styleSheet().contains("#16a34a"));
+    }
+}
+
+void TestWinstVerlies::export_teruggelezen() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-02-10", "verkoop", 1000.0);
+    factuur("2024-02-11", "creditnota", 100.0);
+    factuur("2024-02-12", "inkoop", 200.0);
+    kosten("2024-02-13", "Reiskosten", 121.0, "21%");
+    kosten("2024-02-14", "Kantoor", 50.0, QVariant());
+    rit("2024-02-15", 23.0);
+
+    WinstVerliesPage page;
+    page.periode_combo()->setCurrentIndex(2); // Februari
+    page.refresh();
+    // Figures as shown, even after the combos moved without recomputing.
+    page.periode_combo()->setCurrentIndex(0);
+    page.jaar_combo()->setCurrentIndex(1);
+    const QString pad = env.path("WnV_2024.xlsx");
+    env.prompts().answer(pad);
+    page._export_excel();
+    QCOMPARE(env.prompts().asked().size(), 2);
+    QCOMPARE(env.prompts().asked()[0].title, QStringLiteral("Opslaan als"));
+    QCOMPARE(env.prompts().asked()[0].text, QStringLiteral("WnV_2024.xlsx"));
+    QCOMPARE(env.prompts().last().title, QStringLiteral("Geëxporteerd"));
+    QCOMPARE(env.prompts().last().text, QStringLiteral("Opgeslagen:\n") + pad);
+
+    const Werkmap w = lees_xlsx(pad);
+    QCOMPARE(w.blad, QStringLiteral("Winst & Verlies"));
+    const QMap<QString, QString> verwacht{
+        {"A1", "Winst & Verlies — Mijn Bedrijf"},
+        {"A2", "Periode: Februari 2024"},
+        {"A4", "Omzet (excl. BTW)"},
+        {"B4", "900"},
+        {"A5", "Inkoop"},
+        {"B5", "-200"},
+        {"A6", "Bruto marge"},
+        {"B6", "700"},
+        {"A8", "Bedrijfskosten"},
+        {"A9", "Reiskosten"},
+        {"B9", "-100"},
+        {"A10", "Kantoor"},
+        {"B10", "-50"},
+        {"A11", "Kilometers"},
+        {"B11", "-23"},
+        {"A12", "Totaal kosten"},
+        {"B12", "-173"},
+        {"A13", "NETTO RESULTAAT"},
+        {"B13", "527"},
+    };
+    QCOMPARE(w.cellen, verwacht);
+}
+
+void TestWinstVerlies::export_fout_en_annuleren() {
+    TestEnv env;
+    leeg_maken();
+    WinstVerliesPage page; // never computed: the export computes first
+    page._export_excel();
+    QVERIFY(page.cijfers().has_value());
+    QCOMPARE(env.prompts().asked().size(), 1); // cancelled: nothing written, nothing said
+
+    // Zero costs are written as 0, with no credit-note or mileage rows.
+    env.prompts().answer(env.path("leeg.xlsx"));
+    page._export_excel();
+    const Werkmap w = lees_xlsx(env.path("leeg.xlsx"));
+    QCOMPARE(w.cellen.value("B5"), QStringLiteral("0"));
+    QCOMPARE(w.cellen.value("A9"), QStringLiteral("Totaal kosten"));
+    QCOMPARE(w.cellen.value("B9"), QStringLiteral("0"));
+    QCOMPARE(w.cellen.value("A10"), QStringLiteral("NETTO RESULTAAT"));
+
+    env.prompts().clear();
+    env.prompts().answer(env.path("geen/map/WnV_2024.xlsx"));
+    page._export_excel();
+    QCOMPARE(env.prompts().last().title, QStringLiteral("Fout"));
+    QVERIFY(!env.prompts().last().text.isEmpty());
+    QVERIFY(!QFile::exists(env.path("geen/map/WnV_2024.xlsx")));
+}
+
+QTEST_MAIN(TestWinstVerlies)
+#include "test_winst_verlies.moc"
