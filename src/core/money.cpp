@@ -55,19 +55,41 @@ Totalen bereken_regels(const QList<Regel>& regels) {
 }
 
 namespace {
+// The rate of a line's code as an SQL expression built from BTW_TARIEVEN, so many lines can be read
+// without turning every code into text first; unknown codes count as 21% as everywhere.
+QString rate_sql() {
+    static const QString sql = [] {
+        QString s = QStringLiteral("CASE btw_tarief");
+        for (const auto& [code, rate] : BTW_TARIEVEN())
+            s += QStringLiteral(" WHEN '%1' THEN %2").arg(code).arg(rate, 0, 'g', 17);
+        return s + QStringLiteral(" ELSE %1 END").arg(btw_rate(QString()), 0, 'g', 17);
+    }();
+    return sql;
+}
+
+QString lines_sql(const QString& where) {
+    return QStringLiteral("SELECT factuur_id, aantal, prijs, %1 FROM factuur_regels %2 ORDER BY factuur_id, id")
+        .arg(rate_sql(), where);
+}
+
 // Sums lines (ordered by invoice, then id) into per-invoice totals with the arithmetic of bereken_regels.
 QHash<int, Totalen> sum_lines(QSqlQuery& q) {
     QHash<int, Totalen> out;
+    int current = -1;
+    Totalen* t = nullptr;
     while (q.next()) {
         const int id = q.value(0).toInt();
+        if (id != current || !t) {
+            current = id;
+            t = &out[id];
+        }
         const double aantal = q.value(1).toDouble();
         const double prijs = q.value(2).toDouble();
-        Totalen& t = out[id];
-        t.netto += aantal * prijs;
-        t.btw += aantal * prijs * btw_rate(q.value(3).toString());
+        t->netto += aantal * prijs;
+        t->btw += aantal * prijs * q.value(3).toDouble();
     }
-    for (Totalen& t : out)
-        t.bruto = t.netto + t.btw;
+    for (Totalen& x : out)
+        x.bruto = x.netto + x.btw;
     return out;
 }
 } // namespace
@@ -79,14 +101,11 @@ Totalen get_factuur_totalen(int factuur_id) {
 
 QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
     if (ids.isEmpty()) {
-        QSqlQuery q = db.exec("SELECT factuur_id, aantal, prijs, btw_tarief FROM factuur_regels "
-                              "ORDER BY factuur_id, id");
+        QSqlQuery q = db.exec(lines_sql(QString()));
         return sum_lines(q);
     }
     if (ids.size() == 1) {
-        QSqlQuery q = db.exec("SELECT factuur_id, aantal, prijs, btw_tarief FROM factuur_regels "
-                              "WHERE factuur_id = ? ORDER BY id",
-                              {ids.first()});
+        QSqlQuery q = db.exec(lines_sql(QStringLiteral("WHERE factuur_id = ?")), {ids.first()});
         return sum_lines(q);
     }
     // Many ids: read every line once and keep those asked for; cheaper than a bound list of
@@ -94,8 +113,7 @@ QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
     QSet<int> wanted(ids.begin(), ids.end());
     QHash<int, Totalen> all;
     {
-        QSqlQuery q = db.exec("SELECT factuur_id, aantal, prijs, btw_tarief FROM factuur_regels "
-                              "ORDER BY factuur_id, id");
+        QSqlQuery q = db.exec(lines_sql(QString()));
         all = sum_lines(q);
     }
     for (auto it = all.begin(); it != all.end();)
