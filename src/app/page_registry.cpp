@@ -2,7 +2,9 @@
 
 #include "app/placeholder_page.h"
 #include "books/balans_page.h"
+#include "books/btw_page.h"
 #include "books/winst_verlies_page.h"
+#include "purchases/kosten_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -16,7 +18,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("verkoop", "Verkoop"),
         placeholder("inkoop", "Inkoop"),
         placeholder("offertes", "Offertes"),
-        placeholder("kosten", "Kosten"),
+        {"kosten", "Kosten", [] { return new KostenPage; }},
         placeholder("klanten", "Klanten"),
         placeholder("producten", "Producten"),
         placeholder("leveranciers", "Leveranciers"),
@@ -25,7 +27,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("leningen", "Leningen"),
         placeholder("kilometers", "Kilometerregistratie"),
         placeholder("bankimport", "Bankimport"),
-        placeholder("btw", "BTW Aangifte"),
+        {"btw", "BTW Aangifte", [] { return new BTWPage; }},
         placeholder("rapportages", "Rapportages"),
         placeholder("grootboek", "Grootboek overzicht"),
         {"balans", "Balans", [] { return new BalansPage; }},

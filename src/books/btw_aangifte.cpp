@@ -1,0 +1,105 @@
+#include "books/btw_aangifte.h"
+
+#include "core/db.h"
+#include "core/money.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+BtwPeriode btw_periode(int jaar, int kwartaal) {
+    BtwPeriode p;
+    p.jaar = jaar;
+    p.kwartaal = kwartaal;
+    if (kwartaal == 0) {
+        p.label = QStringLiteral("Heel jaar %1").arg(jaar);
+        p.van = QDate(jaar, 1, 1).toString(Qt::ISODate);
+        p.tot = QDate(jaar, 12, 31).toString(Qt::ISODate);
+    } else {
+        const int eerste = 3 * (kwartaal - 1) + 1;
+        const QDate laatste_maand(jaar, eerste + 2, 1);
+        p.label = QStringLiteral("Q%1 %2").arg(kwartaal).arg(jaar);
+        p.van = QDate(jaar, eerste, 1).toString(Qt::ISODate);
+        p.tot = QDate(jaar, eerste + 2, laatste_maand.daysInMonth()).toString(Qt::ISODate);
+    }
+    return p;
+}
+
+QList<BtwPeriode> btw_periodes(int huidig_jaar) {
+    QList<BtwPeriode> out;
+    for (int j = huidig_jaar; j > huidig_jaar - 4; --j)
+        for (int q = 1; q <= 4; ++q)
+            out.append(btw_periode(j, q));
+    out.append(btw_periode(huidig_jaar, 0));
+    return out;
+}
+
+std::pair<double, double> BtwAangifte::omzet_van(const QString& tarief) const {
+    for (const auto& [t, bedragen] : omzet)
+        if (t == tarief) return bedragen;
+    return {0.0, 0.0};
+}
+
+namespace {
+QString tarief_van(const QVariant& v) {
+    const QString t = v.isNull() ? QString() : v.toString();
+    return t.isEmpty() ? QStringLiteral("21%") : t;
+}
+
+// Lines of every document of one type in the period, in document and line id order.
+QList<QSqlRecord> regels(Db& db, const char* type, const BtwPeriode& p) {
+    return db.rows("SELECT r.aantal, r.prijs, r.btw_tarief FROM factuur_regels r "
+                   "JOIN facturen f ON f.id = r.factuur_id "
+                   "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id, r.id",
+                   {QString::fromLatin1(type), p.van, p.tot});
+}
+} // namespace
+
+BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode) {
+    BtwAangifte a;
+    a.periode = periode.label;
+    for (const auto& [code, rate] : BTW_TARIEVEN())
+        a.omzet.append({code, {0.0, 0.0}});
+
+    auto boek_omzet = [&a](const QSqlRecord& r, double teken) {
+        const QString t = tarief_van(r.value("btw_tarief"));
+        for (auto& [code, bedragen] : a.omzet) {
+            if (code != t) continue;
+            const double netto = r.value("aantal").toDouble() * r.value("prijs").toDouble();
+            bedragen.first += teken * netto;
+            bedragen.second += teken * netto * btw_rate(code);
+            return;
+        }
+        // Any other rate text stays out of the return.
+    };
+    for (const QSqlRecord& r : regels(db, "verkoop", periode))
+        boek_omzet(r, 1.0);
+    for (const QSqlRecord& r : regels(db, "creditnota", periode))
+        boek_omzet(r, -1.0);
+
+    for (const QSqlRecord& r : regels(db, "inkoop", periode)) {
+        const double netto = r.value("aantal").toDouble() * r.value("prijs").toDouble();
+        a.inkoop_g += netto;
+        a.inkoop_b += netto * btw_rate(tarief_van(r.value("btw_tarief")));
+    }
+
+    for (const QSqlRecord& r :
+         db.rows("SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
+                 {periode.van, periode.tot})) {
+        const double rate = btw_rate(tarief_van(r.value("btw_tarief")));
+        const double basis = r.value("bedrag").toDouble() / (1 + rate);
+        a.kosten_g += basis;
+        a.kosten_b += basis * rate;
+    }
+
+    a.vb_g = a.inkoop_g + a.kosten_g;
+    a.vb_b = a.inkoop_b + a.kosten_b;
+    for (const auto& [code, bedragen] : a.omzet)
+        a.btw_verk += bedragen.second;
+    a.te_betalen = a.btw_verk - a.vb_b;
+    return a;
+}
+
+BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode) {
+    Db db = get_db();
+    return bereken_btw_aangifte(db, periode);
+}

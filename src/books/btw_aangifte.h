@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+class Db;
+
+// A return period: one quarter (1..4) or the whole year (kwartaal 0), with its ISO date bounds.
+struct BtwPeriode {
+    int jaar = 0;
+    int kwartaal = 0;
+    QString label; // "Q1 2024" or "Heel jaar 2024"
+    QString van;   // first day, "2024-01-01"
+    QString tot;   // last day, "2024-03-31"
+};
+
+BtwPeriode btw_periode(int jaar, int kwartaal);
+// The periods offered for the current year Y: the quarters of Y, Y-1, Y-2 and Y-3, then "Heel jaar Y".
+QList<BtwPeriode> btw_periodes(int huidig_jaar);
+
+// The figures of one turnover-tax return; unrounded euros.
+struct BtwAangifte {
+    QString periode;
+    // Turnover per rate text, in the order "21%", "9%", "0%": (base excluding VAT, VAT).
+    QList<std::pair<QString, std::pair<double, double>>> omzet;
+    double inkoop_g = 0; // purchase-invoice base
+    double inkoop_b = 0; // purchase-invoice VAT
+    double kosten_g = 0; // expense base
+    double kosten_b = 0; // expense VAT
+    double vb_g = 0;     // base of all input VAT
+    double vb_b = 0;     // total input VAT
+    double btw_verk = 0; // output VAT of the three rates
+    double te_betalen = 0;
+
+    std::pair<double, double> omzet_van(const QString& tarief) const;
+};
+
+// The return of a period on an invoice-date basis: sales lines by rate (other rate texts left out),
+// credit notes subtracted, purchase lines and expenses as input VAT.
+BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode);
+BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode); // own connection

@@ -1,0 +1,103 @@
+#include "books/btw_export.h"
+
+#include "books/btw_aangifte.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <xlsxwriter.h>
+
+QString btw_export_bestandsnaam(const QString& periode) {
+    return QStringLiteral("BTW_") + QString(periode).replace(QLatin1Char(' '), QLatin1Char('_')) +
+           QStringLiteral(".xlsx");
+}
+
+namespace {
+// Exact decimal rounding of the binary value (ties to even), without a negative zero.
+double rond2(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    const double r = std::strtod(buf, nullptr);
+    return r == 0 ? 0.0 : r;
+}
+
+lxw_format* bold_format(lxw_workbook* wb) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_bold(f);
+    return f;
+}
+} // namespace
+
+std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& bedrijf_regel,
+                                         const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb) return {false, QStringLiteral("Het Excel-bestand kan niet worden aangemaakt: %1").arg(path)};
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "BTW Aangifte");
+
+    worksheet_set_column(ws, 0, 0, 8, nullptr);
+    worksheet_set_column(ws, 1, 1, 40, nullptr);
+    worksheet_set_column(ws, 2, 2, 22, nullptr);
+    worksheet_set_column(ws, 3, 3, 18, nullptr);
+
+    lxw_format* titel = workbook_add_format(wb);
+    format_set_bold(titel);
+    format_set_font_size(titel, 12);
+    format_set_font_color(titel, 0xFFFFFF);
+    format_set_pattern(titel, LXW_PATTERN_SOLID);
+    format_set_bg_color(titel, 0x065F46);
+    const QByteArray titel_tekst = (QStringLiteral("OB-Aangifte ") + a.periode).toUtf8();
+    worksheet_merge_range(ws, 0, 0, 0, 3, titel_tekst.constData(), titel);
+
+    lxw_format* sub = workbook_add_format(wb);
+    format_set_italic(sub);
+    format_set_font_color(sub, 0x666666);
+    worksheet_write_string(ws, 1, 0, bedrijf_regel.toUtf8().constData(), sub);
+
+    lxw_format* kop = bold_format(wb);
+    const char* koppen[] = {"Rubriek", "Omschrijving", "Grondslag excl. BTW", "BTW bedrag"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(ws, 3, lxw_col_t(c), koppen[c], kop);
+
+    struct Rij {
+        const char* code;
+        const char* tekst;
+        double grondslag;
+        double btw;
+    };
+    const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
+    const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
+    const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
+    // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
+    const Rij rijen[] = {
+        {"1a", "Belast 21% BTW", g21, b21},
+        {"1b", "Belast 9% BTW", g9, b9},
+        {"1e", "Belast 0% / vrijgesteld", g0, b0},
+        {"5b", "Voorbelasting (inkoop+kosten)", a.vb_g, 0.0 - a.vb_b},
+    };
+    lxw_row_t row = 4;
+    for (const Rij& r : rijen) {
+        worksheet_write_string(ws, row, 0, r.code, nullptr);
+        worksheet_write_string(ws, row, 1, r.tekst, nullptr);
+        worksheet_write_number(ws, row, 2, rond2(r.grondslag), nullptr);
+        worksheet_write_number(ws, row, 3, rond2(r.btw), nullptr);
+        ++row;
+    }
+
+    lxw_format* totaal = bold_format(wb);
+    format_set_font_size(totaal, 11);
+    lxw_format* totaal_vlak = bold_format(wb);
+    format_set_font_size(totaal_vlak, 11);
+    format_set_pattern(totaal_vlak, LXW_PATTERN_SOLID);
+    format_set_bg_color(totaal_vlak, 0xF0FDF4);
+    worksheet_write_string(ws, row, 0, "5g", totaal);
+    worksheet_write_string(ws, row, 1, "Te betalen / te ontvangen", totaal_vlak);
+    worksheet_write_blank(ws, row, 2, totaal);
+    worksheet_write_number(ws, row, 3, rond2(a.te_betalen), totaal_vlak);
+
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR)
+        return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1 (%2)")
+                           .arg(path, QString::fromUtf8(lxw_strerror(err)))};
+    return {true, path};
+}

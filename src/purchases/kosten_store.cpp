@@ -1,0 +1,116 @@
+#include "purchases/kosten_store.h"
+
+#include "core/db.h"
+
+#include <QSqlRecord>
+
+const QStringList& KOSTEN_CATS() {
+    static const QStringList cats{"Brandstof",    "Telefoon/Internet", "Kantoorartikelen", "Representatie",
+                                  "Abonnementen", "Reiskosten",        "Verzekering",      "Huur",
+                                  "Onderhoud",    "Marketing",         "Opleiding",        "Overig"};
+    return cats;
+}
+
+const QList<std::pair<QString, QString>>& BETAALWIJZEN() {
+    static const QList<std::pair<QString, QString>> list{{"Pin", "pin"},
+                                                         {"Contant", "contant"},
+                                                         {"Creditcard", "creditcard"},
+                                                         {"Overboeking", "overboeking"},
+                                                         {"Automatisch incasso", "automatisch incasso"}};
+    return list;
+}
+
+QString betaalwijze_label(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    return stored.left(1).toUpper() + stored.mid(1).toLower();
+}
+
+namespace {
+const char* const COLUMNS = "id, datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, "
+                            "betaalwijze, aftrekbaar, grootboek_id";
+
+Kosten from_record(const QSqlRecord& r) {
+    Kosten k;
+    k.id = r.value("id").toInt();
+    k.datum = r.value("datum");
+    k.categorie = r.value("categorie");
+    k.omschrijving = r.value("omschrijving");
+    k.leverancier = r.value("leverancier");
+    k.bedrag = r.value("bedrag");
+    k.btw_tarief = r.value("btw_tarief");
+    k.betaalwijze = r.value("betaalwijze");
+    k.aftrekbaar = r.value("aftrekbaar");
+    k.grootboek_id = r.value("grootboek_id");
+    return k;
+}
+
+// Qt binds an invalid QVariant as NULL, but be explicit for the nullable account tag.
+QVariant or_null(const QVariant& v, QMetaType::Type type) {
+    return v.isValid() ? v : QVariant(QMetaType(type));
+}
+} // namespace
+
+std::optional<Kosten> load_kosten(int id) {
+    Db db = get_db();
+    auto r = db.row(QStringLiteral("SELECT %1 FROM kosten WHERE id = ?").arg(COLUMNS), {id});
+    if (!r) return std::nullopt;
+    return from_record(*r);
+}
+
+QList<Kosten> list_kosten(const QString& categorie) {
+    Db db = get_db();
+    const QList<QSqlRecord> rows =
+        categorie.isEmpty()
+            ? db.rows(QStringLiteral("SELECT %1 FROM kosten ORDER BY datum DESC, id DESC").arg(COLUMNS))
+            : db.rows(QStringLiteral("SELECT %1 FROM kosten WHERE categorie = ? ORDER BY datum DESC, id DESC")
+                          .arg(COLUMNS),
+                      {categorie});
+    QList<Kosten> out;
+    out.reserve(rows.size());
+    for (const QSqlRecord& r : rows)
+        out.append(from_record(r));
+    return out;
+}
+
+int save_kosten(const Kosten& k) {
+    const QVariantList binds{k.datum,
+                             k.categorie,
+                             or_null(k.omschrijving, QMetaType::QString),
+                             or_null(k.leverancier, QMetaType::QString),
+                             k.bedrag,
+                             k.btw_tarief,
+                             k.betaalwijze,
+                             k.aftrekbaar,
+                             or_null(k.grootboek_id, QMetaType::Int)};
+    Db db = get_db();
+    if (k.id > 0) {
+        QVariantList b = binds;
+        b.append(k.id);
+        db.exec("UPDATE kosten SET datum = ?, categorie = ?, omschrijving = ?, leverancier = ?, bedrag = ?, "
+                "btw_tarief = ?, betaalwijze = ?, aftrekbaar = ?, grootboek_id = ? WHERE id = ?",
+                b);
+        return k.id;
+    }
+    return int(
+        db.insert("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, "
+                  "betaalwijze, aftrekbaar, grootboek_id) VALUES (?,?,?,?,?,?,?,?,?)",
+                  binds));
+}
+
+void delete_kosten(int id) {
+    Db db = get_db();
+    db.exec("DELETE FROM kosten WHERE id = ?", {id});
+}
+
+double kosten_totaal(const QList<Kosten>& rows) {
+    double sum = 0;
+    for (const Kosten& k : rows)
+        sum += k.bedrag.isNull() ? 0.0 : k.bedrag.toDouble();
+    return sum;
+}
+
+QString kosten_datum_label(const QVariant& datum) {
+    const QString text = datum.isNull() ? QString() : datum.toString();
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : text;
+}
