@@ -1,0 +1,160 @@
+#include "documents/smtp_mail.h"
+
+#include "core/outside.h"
+#include "core/settings.h"
+#include "documents/mail_message.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <curl/curl.h>
+#include <mutex>
+
+const QString SMTP_NIET_GECONFIGUREERD =
+    QStringLiteral("SMTP niet geconfigureerd. Stel SMTP in onder Instellingen.");
+const QString SMTP_GEEN_AANMELDING =
+    QStringLiteral("De SMTP-server biedt geen aanmelding (AUTH) aan. De e-mail is niet verstuurd.");
+
+namespace {
+
+constexpr long TIMEOUT_SECONDS = 15;
+
+struct Transfer {
+    QByteArray data;
+    qsizetype pos = 0;
+    bool logged_in = false; // the server answered 235 to our AUTH
+};
+
+size_t read_message(char* buffer, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const qsizetype n = std::min<qsizetype>(qsizetype(size * count), t->data.size() - t->pos);
+    std::memcpy(buffer, t->data.constData() + t->pos, size_t(n));
+    t->pos += n;
+    return size_t(n);
+}
+
+// libcurl hands every server reply line to the header callback.
+size_t server_line(char* buffer, size_t size, size_t count, void* user) {
+    const size_t n = size * count;
+    if (n >= 3 && std::memcmp(buffer, "235", 3) == 0) static_cast<Transfer*>(user)->logged_in = true;
+    return n;
+}
+
+// Runs after EHLO, STARTTLS and AUTH, before MAIL FROM. libcurl skips the login without a word
+// when the server advertises no AUTH; we never send unauthenticated, so stop here.
+int before_request(void* user, char*, char*, int, int) {
+    return static_cast<Transfer*>(user)->logged_in ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
+bool digits_only(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+struct CurlHandles {
+    CURL* curl = nullptr;
+    curl_slist* rcpt = nullptr;
+    ~CurlHandles() {
+        curl_slist_free_all(rcpt);
+        if (curl) curl_easy_cleanup(curl); // sends QUIT on a connection that is still open
+    }
+};
+
+} // namespace
+
+QString smtp_url(const QString& host, const QString& port_text) {
+    const QString p = port_text.trimmed();
+    const QString port = digits_only(p) ? p : QStringLiteral("587");
+    bool ok = false;
+    const bool implicit_tls = port.toULongLong(&ok) == 465 && ok;
+    const QString h = host.trimmed();
+    const QString host_part = h.contains(u':') && !h.startsWith(u'[') ? u'[' + h + u']' : h;
+    return (implicit_tls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + host_part + u':' + port;
+}
+
+std::pair<bool, QString> send_mail_smtp(const QString& to, const QString& subject, const QString& body,
+                                        const QString& attachment_path, const QString& attachment_name) {
+    const Settings s = load_settings();
+    const QString host = s.value("smtp_host").trimmed();
+    const QString user = mail_one_line(s.value("smtp_user")).trimmed();
+    if (host.isEmpty() || user.isEmpty()) return {false, SMTP_NIET_GECONFIGUREERD};
+
+    QString from_name = s.value("smtp_van_naam");
+    if (from_name.isEmpty()) from_name = s.value("bedrijf_naam", "Velmora");
+
+    MailMessage m;
+    m.from_name = from_name;
+    m.from_addr = user;
+    m.to = to;
+    m.subject = subject;
+    m.body = body;
+    m.date = QDateTime::currentDateTime();
+    m.message_id = mail_new_message_id(user);
+    if (!attachment_path.isEmpty() && QFileInfo::exists(attachment_path)) {
+        QFile f(attachment_path);
+        if (!f.open(QIODevice::ReadOnly)) return {false, f.errorString()};
+        m.has_attachment = true;
+        m.attachment = f.readAll();
+        m.attachment_name =
+            attachment_name.isEmpty() ? QFileInfo(attachment_path).fileName() : attachment_name;
+    }
+
+    static std::once_flag curl_ready;
+    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    Transfer transfer;
+    transfer.data = build_mail_message(m);
+
+    CurlHandles h;
+    h.curl = curl_easy_init();
+    if (!h.curl) return {false, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))};
+    CURL* c = h.curl;
+    char errbuf[CURL_ERROR_SIZE] = {};
+
+    // Tests map the address to their local server; users always get their own server.
+    const QString real_url = smtp_url(host, s.value("smtp_port", "587"));
+    const QByteArray url = outside::endpoint(real_url, real_url).toUtf8();
+    const QByteArray user_bytes = user.toUtf8();
+    const QByteArray pass_bytes = s.value("smtp_pass").toUtf8();
+    const QByteArray mail_from = "<" + user_bytes + ">";
+    // The envelope recipient is the text as typed, but never with a line break in it.
+    const QByteArray rcpt = mail_one_line(to).trimmed().toUtf8();
+    h.rcpt = curl_slist_append(nullptr, rcpt.constData());
+    const QByteArray ca = outside::test_ca_bundle().toLocal8Bit();
+
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, user_bytes.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, pass_bytes.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail_from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, h.rcpt);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, read_message);
+    curl_easy_setopt(c, CURLOPT_READDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, server_line);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, before_request);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, TIMEOUT_SECONDS);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, TIMEOUT_SECONDS);
+    // A stalled upload counts as a server that stopped answering.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, TIMEOUT_SECONDS);
+
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK) return {true, QString()};
+    if (rc == CURLE_ABORTED_BY_CALLBACK && !transfer.logged_in) return {false, SMTP_GEEN_AANMELDING};
+    QString text = QString::fromUtf8(curl_easy_strerror(rc));
+    const QString detail = QString::fromUtf8(errbuf).trimmed();
+    if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
+    return {false, text};
+}
