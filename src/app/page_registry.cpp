@@ -1,6 +1,7 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+#include "sales/facturen_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -11,8 +12,8 @@ PageEntry placeholder(const QString& key, const QString& title) {
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
         placeholder("dashboard", "Dashboard"),
-        placeholder("verkoop", "Verkoop"),
-        placeholder("inkoop", "Inkoop"),
+        {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
+        {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
         placeholder("offertes", "Offertes"),
         placeholder("kosten", "Kosten"),
         placeholder("klanten", "Klanten"),
