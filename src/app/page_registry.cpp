@@ -1,10 +1,14 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+<<<<<<< HEAD
 #include "books/balans_page.h"
 #include "books/btw_page.h"
 #include "books/winst_verlies_page.h"
 #include "purchases/kosten_page.h"
+=======
+#include "sales/facturen_page.h"
+>>>>>>> editor
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -15,8 +19,8 @@ PageEntry placeholder(const QString& key, const QString& title) {
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
         placeholder("dashboard", "Dashboard"),
-        placeholder("verkoop", "Verkoop"),
-        placeholder("inkoop", "Inkoop"),
+        {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
+        {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
         placeholder("offertes", "Offertes"),
         {"kosten", "Kosten", [] { return new KostenPage; }},
         placeholder("klanten", "Klanten"),

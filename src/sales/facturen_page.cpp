@@ -1,0 +1,264 @@
+#include "sales/facturen_page.h"
+
+#include "app/main_window.h"
+#include "core/platform.h"
+#include "core/prompts.h"
+#include "core/register_delegate.h"
+#include "core/register_table.h"
+#include "core/settings.h"
+#include "core/status.h"
+#include "documents/factuur_pdf.h"
+#include "documents/mail_dialog.h"
+#include "sales/factuur_dialog.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList MAANDEN{"Alle maanden", "Januari",  "Februari",  "Maart",   "April",    "Mei",     "Juni",
+                          "Juli",         "Augustus", "September", "Oktober", "November", "December"};
+
+QString toon_datum(const QString& iso) {
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
+}
+
+QLabel* gekleurd(const QString& text, const char* style) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QString::fromLatin1(style));
+    return l;
+}
+
+} // namespace
+
+FacturenPage::FacturenPage(const QString& type, QWidget* parent) : Page(parent), ftype(type) {
+    run_editor = [this](std::optional<int> id) {
+        FactuurDialog dlg(this, ftype, id);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    run_mail = [this](const MailOpdracht& m) {
+        MailDialog dlg(this, m.to, m.subject, m.body, m.pdf_path, m.pdf_label);
+        dlg.exec();
+    };
+    _build();
+}
+
+RegisterTable* FacturenPage::_maak_tabel() {
+    const bool inkoop = ftype == QLatin1String("inkoop");
+    auto* t = new RegisterTable({"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
+                                 "Incl. BTW", "Status", QString()});
+    QList<RowButton> knoppen{RowButton::bewerk(),
+                             {"PDF", "#dcfce7", "#15803d", "#86efac"},
+                             {"Print", "#f1f5f9", "#334155", "#cbd5e1"}};
+    if (inkoop)
+        knoppen.append({"📎", "#fef3c7", "#92400e", "#fcd34d"});
+    else
+        knoppen.append({"Mail", "#ede9fe", "#6d28d9", "#c4b5fd"});
+    knoppen.append(RowButton::wis());
+    // 220 px unless the painted buttons need more; a clipped "Wis" could not be clicked.
+    QStringList teksten;
+    for (const RowButton& b : knoppen)
+        teksten << b.text;
+    const QList<QRect> rects = RegisterDelegate::button_rects(QRect(0, 0, 0, 39), teksten);
+    t->set_buttons(knoppen, std::max(220, rects.last().right() + 1 + 4));
+    QHeaderView* h = t->horizontalHeader();
+    const int breedtes[] = {110, 90, 0, 100, 90, 110, 110};
+    for (int c = 0; c < 7; ++c) {
+        if (c == 2) {
+            h->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        t->setColumnWidth(c, breedtes[c]);
+    }
+    t->verticalHeader()->setDefaultSectionSize(39);
+    return t;
+}
+
+void FacturenPage::_build() {
+    const bool inkoop = ftype == QLatin1String("inkoop");
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(12);
+
+    auto kaart = [&](QLabel* titel, QLabel*& totaal, const char* kleur, RegisterTable*& tabel) {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("card"));
+        auto* cl = new QVBoxLayout(card);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(0);
+        auto* kop = new QHBoxLayout;
+        kop->setContentsMargins(16, 10, 16, 10);
+        kop->setSpacing(10);
+        kop->addWidget(titel);
+        totaal = gekleurd({}, kleur);
+        kop->addWidget(totaal);
+        kop->addStretch();
+        cl->addLayout(kop);
+        auto* divider = new QFrame;
+        divider->setObjectName(QStringLiteral("divider"));
+        divider->setFrameShape(QFrame::HLine);
+        cl->addWidget(divider);
+        tabel = _maak_tabel();
+        cl->addWidget(tabel);
+        lay->addWidget(card);
+        return kop;
+    };
+
+    QHBoxLayout* kop_open =
+        kaart(gekleurd(QStringLiteral("⏳  Openstaand"), "font-size:13px; font-weight:bold; color:#d97706;"),
+              lbl_open_totaal, "color:#d97706; font-size:12px;", tbl_open);
+    if (!inkoop) {
+        kop_open->addWidget(gekleurd(QStringLiteral("Maand:"), "color:#4a5068; font-size:12px;"));
+        maand_combo = new QComboBox;
+        maand_combo->addItems(MAANDEN);
+        maand_combo->setFixedSize(130, 32);
+        connect(maand_combo, &QComboBox::currentIndexChanged, this, &FacturenPage::refresh);
+        kop_open->addWidget(maand_combo);
+    }
+    auto* nieuw =
+        new QPushButton(inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"));
+    nieuw->setObjectName(QStringLiteral("btn_primary"));
+    nieuw->setFixedHeight(32);
+    connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
+    kop_open->addWidget(nieuw);
+
+    kaart(
+        gekleurd(QStringLiteral("✅  Betaald / Verwerkt"), "font-size:13px; font-weight:bold; color:#16a34a;"),
+        lbl_bet_totaal, "color:#16a34a; font-size:12px;", tbl_bet);
+
+    connect(tbl_open, &RegisterTable::rowButtonClicked, this,
+            [this](int row, const QString& text) { _knop(_ids_open, row, text); });
+    connect(tbl_bet, &RegisterTable::rowButtonClicked, this,
+            [this](int row, const QString& text) { _knop(_ids_bet, row, text); });
+    connect(tbl_open, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 0 && row < _ids_open.size()) _bewerk(_ids_open[row]);
+    });
+    connect(tbl_bet, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 0 && row < _ids_bet.size()) _bewerk(_ids_bet[row]);
+    });
+}
+
+void FacturenPage::refresh() {
+    const int maand = maand_combo ? maand_combo->currentIndex() : 0;
+    const FactuurLijsten lijsten = load_facturen_lijsten(ftype, maand);
+    _vul(tbl_open, lijsten.open, _ids_open);
+    _vul(tbl_bet, lijsten.betaald, _ids_bet);
+    lbl_open_totaal->setText(facturen_totaal_tekst(lijsten.open));
+    lbl_bet_totaal->setText(facturen_totaal_tekst(lijsten.betaald));
+}
+
+void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen, QList<int>& ids) {
+    ids.clear();
+    t->setRowCount(0);
+    t->setRowCount(int(rijen.size()));
+    const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
+    for (int r = 0; r < rijen.size(); ++r) {
+        const FactuurRij& f = rijen[r];
+        ids << f.id;
+        t->set_text(r, 0, f.nummer);
+        t->set_row_id(r, f.id);
+        t->set_text(r, 1, toon_datum(f.datum));
+        t->set_text(r, 2, f.naam);
+        t->set_text(r, 3, fmt_eur(f.totalen.netto), rechts);
+        t->set_text(r, 4, fmt_eur(f.totalen.btw), rechts);
+        t->set_text(r, 5, fmt_eur(f.totalen.bruto), rechts);
+        t->set_badge(r, 6, f.status, te_laat_dagen(f.datum, f.status));
+    }
+}
+
+void FacturenPage::_knop(const QList<int>& ids, int row, const QString& text) {
+    if (row < 0 || row >= ids.size()) return;
+    const int id = ids[row];
+    if (text == QLatin1String("Bewerk"))
+        _bewerk(id);
+    else if (text == QLatin1String("PDF"))
+        _pdf(id);
+    else if (text == QLatin1String("Print"))
+        _print(id);
+    else if (text == QLatin1String("Mail"))
+        _mail(id);
+    else if (text == QStringLiteral("📎"))
+        _bijlage(id);
+    else if (text == QLatin1String("Wis"))
+        _wis(id);
+}
+
+void FacturenPage::_nieuw() {
+    if (run_editor && run_editor(std::nullopt)) {
+        refresh();
+        _refresh_dashboard(this);
+    }
+}
+
+void FacturenPage::_bewerk(int factuur_id) {
+    if (run_editor && run_editor(factuur_id)) {
+        refresh();
+        _refresh_dashboard(this);
+    }
+}
+
+void FacturenPage::_wis(int factuur_id) {
+    const QString nummer = factuur_nummer(factuur_id).value_or(QString());
+    if (!prompts::question(this, QStringLiteral("Verwijderen"),
+                           QStringLiteral("Factuur %1 verwijderen?").arg(nummer)))
+        return;
+    delete_factuur(factuur_id);
+    refresh();
+    _refresh_dashboard(this);
+}
+
+void FacturenPage::_pdf(int factuur_id) {
+    const auto nummer = factuur_nummer(factuur_id);
+    const QString naam =
+        platform::safe_file_name(nummer ? *nummer : QStringLiteral("factuur")) + QStringLiteral(".pdf");
+    const QString pad =
+        prompts::save_file(this, QStringLiteral("PDF opslaan"), naam, QStringLiteral("PDF (*.pdf)"));
+    if (pad.isEmpty()) return;
+    const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
+    if (ok)
+        prompts::information(this, QStringLiteral("PDF opgeslagen"),
+                             QStringLiteral("Opgeslagen als:\n") + text);
+    else
+        prompts::critical(this, QStringLiteral("Fout"), text);
+}
+
+void FacturenPage::_print(int factuur_id) {
+    const QString pad = platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
+    const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
+    if (!ok) {
+        prompts::critical(this, QStringLiteral("Fout"), text);
+        return;
+    }
+    if (!platform::print_file(pad))
+        prompts::information(this, QStringLiteral("Printen"),
+                             QStringLiteral("Open dit bestand om te printen:\n") + pad);
+}
+
+void FacturenPage::_mail(int factuur_id) {
+    const QString pad = platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
+    const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
+    if (!ok) {
+        prompts::critical(this, QStringLiteral("PDF fout"), text);
+        return;
+    }
+    const FactuurMail m = factuur_mail(factuur_id, load_settings());
+    if (run_mail) run_mail({m.to, m.subject, m.body, pad, m.pdf_label});
+}
+
+void FacturenPage::_bijlage(int factuur_id) {
+    const QString pad = factuur_bijlage(factuur_id);
+    if (pad.isEmpty() || !QFileInfo::exists(pad)) {
+        prompts::information(this, QStringLiteral("Bijlage"),
+                             QStringLiteral("Geen bijlage gekoppeld aan deze boeking."));
+        return;
+    }
+    platform::open_file(pad);
+}

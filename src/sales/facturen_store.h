@@ -1,0 +1,84 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+#include "core/money.h"
+
+class Settings;
+
+// One invoice with its lines, as the editor reads and writes it. Nullable columns are QVariant
+// so that NULL stays apart from empty text.
+struct FactuurRecord {
+    std::optional<int> id; // absent for a new invoice
+    QString nummer;        // given at the first save
+    QString type = QStringLiteral("verkoop");
+    QString datum; // ISO date text
+    QVariant klant_id;
+    QVariant leverancier;
+    QVariant leverancier_id;
+    QVariant grootboek_id;
+    QString status = QStringLiteral("openstaand");
+    QVariant betaaldatum;
+    QString notities;
+    QVariant bijlage_pad;
+    QList<Regel> regels; // in stored order
+};
+
+std::optional<FactuurRecord> load_factuur(int factuur_id);
+// Writes the invoice and its lines in one transaction and returns its id. A new invoice takes its
+// number on the same connection. Throws DbError or std::runtime_error; nothing is stored then.
+// A null bijlage_pad leaves the stored attachment as it is.
+int save_factuur(const FactuurRecord& factuur);
+// Removes the invoice and its lines; nothing else refers to it by force.
+void delete_factuur(int factuur_id);
+
+// Entries of a choice list: id and shown text.
+struct Keuze {
+    int id;
+    QString naam;
+};
+QList<Keuze> klant_keuzes();       // by name
+QList<Keuze> leverancier_keuzes(); // by name
+// The customer's stored VAT number (null when the customer or the number is absent).
+QVariant klant_btwnr(int klant_id);
+
+// The legal-check warnings for a sales invoice, in the order they are shown.
+QStringList wettelijke_waarschuwingen(const Settings& settings, std::optional<int> klant_id);
+
+// The stored invoice number, or nothing when the invoice is gone.
+std::optional<QString> factuur_nummer(int factuur_id);
+// The attached file's path of a purchase booking (empty when none).
+QString factuur_bijlage(int factuur_id);
+
+// One row of an invoice list.
+struct FactuurRij {
+    int id = 0;
+    QString nummer;
+    QString datum;
+    QString naam; // customer name (sales) or the stored supplier text (purchase); "–" when none
+    QString status;
+    Totalen totalen;
+};
+
+// Open and paid-or-processed invoices of a type, newest first. maand 1..12 keeps only invoices
+// dated in that month of any year; 0 keeps all.
+struct FactuurLijsten {
+    QList<FactuurRij> open;
+    QList<FactuurRij> betaald;
+};
+FactuurLijsten load_facturen_lijsten(const QString& type, int maand = 0);
+bool is_betaald_of_verwerkt(const QString& status);
+// "— 2 facturen  € 2.371,60"
+QString facturen_totaal_tekst(const QList<FactuurRij>& rijen);
+
+// The prepared e-mail of a sales invoice.
+struct FactuurMail {
+    QString to;
+    QString subject;
+    QString body;
+    QString pdf_label;
+};
+FactuurMail factuur_mail(int factuur_id, const Settings& settings);

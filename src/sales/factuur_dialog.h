@@ -1,0 +1,77 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/money.h"
+#include "sales/facturen_store.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+// The editor of one sales invoice ("verkoop") or purchase booking ("inkoop").
+class FactuurDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FactuurDialog(QWidget* parent = nullptr, const QString& ftype = QStringLiteral("verkoop"),
+                           std::optional<int> factuur_id = std::nullopt);
+
+    void _add_regel(const QString& omschrijving = {}, double aantal = 1, double prijs = 0.0,
+                    const QString& btw = QStringLiteral("21%"));
+    void _update_totalen();
+    QList<Regel> regels() const;
+    void _save();
+
+    // Runs the supplier dialog for "+ Nieuw"; true when a supplier was saved. Replaceable so that
+    // tests need no modal window.
+    std::function<bool(QWidget* parent)> run_leverancier_dialog;
+
+    const QString ftype;
+    const std::optional<int> factuur_id;
+    QVariant _bijlage_pad; // purchase only: the attached file, null until chosen or loaded
+
+    QComboBox* klant_combo = nullptr;       // sales
+    QComboBox* leverancier_combo = nullptr; // purchase
+    QPushButton* btn_nieuwe_leverancier = nullptr;
+    QComboBox* grootboek_combo = nullptr;
+    QDateEdit* datum_edit = nullptr;
+    QComboBox* status_combo = nullptr;
+    QDateEdit* betaaldatum_edit = nullptr;
+    QLabel* lbl_bijlage = nullptr;
+    QPushButton* btn_uploaden = nullptr;
+    QPushButton* btn_openen = nullptr;
+    QPushButton* btn_importeer = nullptr; // wired by the PDF import
+    QPushButton* btn_regel = nullptr;
+    QTableWidget* tabel = nullptr;
+    QLabel* lbl_subtotaal = nullptr;
+    QLabel* lbl_btw = nullptr;
+    QLabel* lbl_totaal = nullptr;
+    QPlainTextEdit* notities = nullptr;
+    QPushButton* btn_pdf = nullptr;
+    QPushButton* btn_print = nullptr;
+    QPushButton* btn_annuleren = nullptr;
+    QPushButton* btn_opslaan = nullptr;
+
+private:
+    void _build();
+    void _load();
+    bool _opslaan(); // false when stopped by a check or a No
+    void _vul_leveranciers();
+    void _nieuwe_leverancier();
+    void _status_gewijzigd(const QString& status);
+    void _verwijder_regel(QWidget* knop);
+    void _uploaden();
+    void _openen();
+    void _toon_bijlage();
+    void _pdf_opslaan();
+    void _afdrukken();
+
+    QList<int> klant_ids_;
+    QList<QVariant> leverancier_ids_;
+};
