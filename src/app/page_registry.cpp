@@ -1,14 +1,11 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
-<<<<<<< HEAD
 #include "books/balans_page.h"
 #include "books/btw_page.h"
 #include "books/winst_verlies_page.h"
 #include "purchases/kosten_page.h"
-=======
 #include "sales/facturen_page.h"
->>>>>>> editor
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
