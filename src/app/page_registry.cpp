@@ -1,6 +1,10 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+#include "books/rekeningen_page.h"
+#include "purchases/leveranciers_page.h"
+#include "sales/klanten_page.h"
+#include "sales/producten_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -15,9 +19,9 @@ const QList<PageEntry>& page_registry() {
         placeholder("inkoop", "Inkoop"),
         placeholder("offertes", "Offertes"),
         placeholder("kosten", "Kosten"),
-        placeholder("klanten", "Klanten"),
-        placeholder("producten", "Producten"),
-        placeholder("leveranciers", "Leveranciers"),
+        {"klanten", "Klanten", [] { return new KlantenPage; }},
+        {"producten", "Producten", [] { return new ProductenPage; }},
+        {"leveranciers", "Leveranciers", [] { return new LeveranciersPage; }},
         placeholder("voorraad", "Voorraad"),
         placeholder("inventaris", "Inventaris"),
         placeholder("leningen", "Leningen"),
@@ -29,7 +33,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("balans", "Balans"),
         placeholder("aging", "Openstaande Facturen"),
         placeholder("instellingen", "Instellingen & Factuur Template"),
-        placeholder("rekeningen", "Rekeningschema"),
+        {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
         placeholder("creditnotas", "Creditnota's"),
         placeholder("winstverlies", "Winst & Verlies"),
         placeholder("herinneringen", "Betalingsherinneringen"),
