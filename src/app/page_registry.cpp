@@ -3,9 +3,13 @@
 #include "app/placeholder_page.h"
 #include "books/balans_page.h"
 #include "books/btw_page.h"
+#include "books/rekeningen_page.h"
 #include "books/winst_verlies_page.h"
 #include "purchases/kosten_page.h"
+#include "purchases/leveranciers_page.h"
 #include "sales/facturen_page.h"
+#include "sales/klanten_page.h"
+#include "sales/producten_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -19,10 +23,14 @@ const QList<PageEntry>& page_registry() {
         {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
         {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
         placeholder("offertes", "Offertes"),
-        {"kosten", "Kosten", [] { return new KostenPage; }},
         placeholder("klanten", "Klanten"),
-        placeholder("producten", "Producten"),
+        placeholder("kosten", "Kosten"),
         placeholder("leveranciers", "Leveranciers"),
+        placeholder("producten", "Producten"),
+        {"klanten", "Klanten", [] { return new KlantenPage; }},
+        {"kosten", "Kosten", [] { return new KostenPage; }},
+        {"leveranciers", "Leveranciers", [] { return new LeveranciersPage; }},
+        {"producten", "Producten", [] { return new ProductenPage; }},
         placeholder("voorraad", "Voorraad"),
         placeholder("inventaris", "Inventaris"),
         placeholder("leningen", "Leningen"),
@@ -34,7 +42,7 @@ const QList<PageEntry>& page_registry() {
         {"balans", "Balans", [] { return new BalansPage; }},
         placeholder("aging", "Openstaande Facturen"),
         placeholder("instellingen", "Instellingen & Factuur Template"),
-        placeholder("rekeningen", "Rekeningschema"),
+        {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
         placeholder("creditnotas", "Creditnota's"),
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         placeholder("herinneringen", "Betalingsherinneringen"),

@@ -9,3 +9,63 @@ QList<QSqlRecord> get_rekeningen(const QString& type) {
     return db.rows("SELECT * FROM grootboek_rekeningen WHERE actief = 1 AND type = ? ORDER BY code, id",
                    {type});
 }
+
+const QStringList& REKENING_TYPES() {
+    static const QStringList types{"kosten", "inkoop", "verkoop"};
+    return types;
+}
+
+namespace {
+Rekening from_record(const QSqlRecord& r) {
+    Rekening k;
+    k.id = r.value("id").toInt();
+    k.code = r.value("code").toString();
+    k.naam = r.value("naam").toString();
+    k.type = r.value("type").toString();
+    k.actief = r.value("actief").toInt() != 0;
+    return k;
+}
+} // namespace
+
+QList<Rekening> load_rekeningen(const QString& type) {
+    Db db = get_db();
+    const QList<QSqlRecord> rows =
+        type.isEmpty()
+            ? db.rows("SELECT * FROM grootboek_rekeningen ORDER BY code, id")
+            : db.rows("SELECT * FROM grootboek_rekeningen WHERE type = ? ORDER BY code, id", {type});
+    QList<Rekening> out;
+    for (const QSqlRecord& r : rows)
+        out << from_record(r);
+    return out;
+}
+
+std::optional<Rekening> load_rekening(int id) {
+    Db db = get_db();
+    const auto r = db.row("SELECT * FROM grootboek_rekeningen WHERE id = ?", {id});
+    if (!r) return std::nullopt;
+    return from_record(*r);
+}
+
+int save_rekening(const Rekening& r, std::optional<int> id) {
+    Db db = get_db();
+    const QVariantList values{r.code, r.naam, r.type, r.actief ? 1 : 0};
+    if (id) {
+        db.exec("UPDATE grootboek_rekeningen SET code=?, naam=?, type=?, actief=? WHERE id=?",
+                values + QVariantList{*id});
+        return *id;
+    }
+    return int(
+        db.insert("INSERT INTO grootboek_rekeningen (code, naam, type, actief) VALUES (?,?,?,?)", values));
+}
+
+int count_rekening_links(int id) {
+    Db db = get_db();
+    // Two counts added in C++: the links live in two tables.
+    return db.scalar("SELECT COUNT(*) FROM facturen WHERE grootboek_id = ?", {id}).toInt() +
+           db.scalar("SELECT COUNT(*) FROM kosten WHERE grootboek_id = ?", {id}).toInt();
+}
+
+void delete_rekening(int id) {
+    Db db = get_db();
+    db.exec("DELETE FROM grootboek_rekeningen WHERE id = ?", {id});
+}

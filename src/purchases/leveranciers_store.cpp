@@ -1,0 +1,74 @@
+#include "purchases/leveranciers_store.h"
+
+#include "core/db.h"
+
+namespace {
+Leverancier from_record(const QSqlRecord& r) {
+    Leverancier l;
+    l.id = r.value("id").toInt();
+    l.naam = r.value("naam").toString();
+    l.email = r.value("email").toString();
+    l.telefoon = r.value("telefoon").toString();
+    l.kvk = r.value("kvk").toString();
+    l.btwnr = r.value("btwnr").toString();
+    l.adres = r.value("adres").toString();
+    l.postcode = r.value("postcode").toString();
+    l.stad = r.value("stad").toString();
+    l.iban = r.value("iban").toString();
+    l.betalingstermijn = r.value("betalingstermijn").toString();
+    return l;
+}
+QVariant text(const QString& s) {
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+} // namespace
+
+const QStringList& BETALINGSTERMIJNEN() {
+    static const QStringList terms{"14 dagen", "30 dagen", "60 dagen", "Direct"};
+    return terms;
+}
+
+QList<Leverancier> load_leveranciers() {
+    Db db = get_db();
+    QList<Leverancier> out;
+    for (const QSqlRecord& r : db.rows("SELECT * FROM leveranciers ORDER BY naam, id"))
+        out << from_record(r);
+    return out;
+}
+
+std::optional<Leverancier> load_leverancier(int id) {
+    Db db = get_db();
+    const auto r = db.row("SELECT * FROM leveranciers WHERE id = ?", {id});
+    if (!r) return std::nullopt;
+    Leverancier l = from_record(*r);
+    if (r->value("betalingstermijn").isNull()) l.betalingstermijn = QStringLiteral("30 dagen");
+    return l;
+}
+
+int save_leverancier(const Leverancier& l, std::optional<int> id) {
+    Db db = get_db();
+    // QString() would bind as NULL; an empty field is stored as empty text.
+    const QVariantList values{text(l.naam),  text(l.email),           text(l.telefoon), text(l.kvk),
+                              text(l.btwnr), text(l.adres),           text(l.postcode), text(l.stad),
+                              text(l.iban),  text(l.betalingstermijn)};
+    if (id) {
+        db.exec("UPDATE leveranciers SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, "
+                "stad=?, iban=?, betalingstermijn=? WHERE id=?",
+                values + QVariantList{*id});
+        return *id;
+    }
+    return int(
+        db.insert("INSERT INTO leveranciers (naam, email, telefoon, kvk, btwnr, adres, postcode, stad, "
+                  "iban, betalingstermijn) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                  values));
+}
+
+int count_leverancier_facturen(int id) {
+    Db db = get_db();
+    return db.scalar("SELECT COUNT(*) FROM facturen WHERE leverancier_id = ?", {id}).toInt();
+}
+
+void delete_leverancier(int id) {
+    Db db = get_db();
+    db.exec("DELETE FROM leveranciers WHERE id = ?", {id});
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+
+// Edits one customer; without an id it makes a new one. Fields are stored as typed.
+class KlantDialog : public QDialog {
+    Q_OBJECT
+public:
+    KlantDialog(QWidget* parent, std::optional<int> klant_id = std::nullopt);
+
+    // The id written by the last successful save.
+    std::optional<int> saved_id() const { return saved_id_; }
+
+    void _check_vies();
+    void _save();
+
+    QLineEdit* inp_naam = nullptr;
+    QLineEdit* inp_email = nullptr;
+    QLineEdit* inp_telefoon = nullptr;
+    QLineEdit* inp_btwnr = nullptr;
+    QLineEdit* inp_kvk = nullptr;
+    QLineEdit* inp_adres = nullptr;
+    QLineEdit* inp_postcode = nullptr;
+    QLineEdit* inp_stad = nullptr;
+
+private:
+    void _build();
+    void _load();
+
+    std::optional<int> klant_id_;
+    std::optional<int> saved_id_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "core/page.h"
+
+class RegisterTable;
+
+// The price list of products and services.
+class ProductenPage : public Page {
+    Q_OBJECT
+public:
+    ProductenPage();
+    void refresh() override;
+
+    void _new();
+    void _edit(int product_id);
+    void _delete(int product_id, const QString& naam);
+
+    RegisterTable* table = nullptr;
+
+private:
+    void _build();
+    void _on_button(int row, const QString& text);
+};

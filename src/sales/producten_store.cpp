@@ -1,0 +1,56 @@
+#include "sales/producten_store.h"
+
+#include "core/db.h"
+#include "core/money.h"
+
+namespace {
+Product from_record(const QSqlRecord& r) {
+    Product p;
+    p.id = r.value("id").toInt();
+    p.naam = r.value("naam").toString();
+    p.categorie = r.value("categorie").toString();
+    p.prijs = r.value("prijs").toDouble();
+    p.btw_tarief = r.value("btw_tarief").toString();
+    p.eenheid = r.value("eenheid").toString();
+    return p;
+}
+QVariant text(const QString& s) {
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+} // namespace
+
+QList<Product> load_producten() {
+    Db db = get_db();
+    QList<Product> out;
+    for (const QSqlRecord& r : db.rows("SELECT * FROM producten ORDER BY naam, id"))
+        out << from_record(r);
+    return out;
+}
+
+std::optional<Product> load_product(int id) {
+    Db db = get_db();
+    const auto r = db.row("SELECT * FROM producten WHERE id = ?", {id});
+    if (!r) return std::nullopt;
+    return from_record(*r);
+}
+
+int save_product(const Product& p, std::optional<int> id) {
+    Db db = get_db();
+    const QVariantList values{text(p.naam), text(p.categorie), p.prijs, text(p.btw_tarief), text(p.eenheid)};
+    if (id) {
+        db.exec("UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=? WHERE id=?",
+                values + QVariantList{*id});
+        return *id;
+    }
+    return int(db.insert(
+        "INSERT INTO producten (naam, categorie, prijs, btw_tarief, eenheid) VALUES (?,?,?,?,?)", values));
+}
+
+void delete_product(int id) {
+    Db db = get_db();
+    db.exec("DELETE FROM producten WHERE id = ?", {id});
+}
+
+double prijs_incl(const Product& p) {
+    return p.prijs * (1.0 + btw_rate(p.btw_tarief));
+}

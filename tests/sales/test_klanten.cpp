@@ -1,0 +1,177 @@
+#include "app/main_window.h"
+#include "books/rekeningen_page.h"
+#include "core/db.h"
+#include "core/register_table.h"
+#include "purchases/leveranciers_page.h"
+#include "sales/klant_dialog.h"
+#include "sales/klanten_page.h"
+#include "sales/klanten_store.h"
+#include "sales/producten_page.h"
+#include "support/table_clicks.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+void on_next_dialog(std::function<void(QWidget*)> f) {
+    QTimer::singleShot(0, [f] {
+        if (QWidget* w = QApplication::activeModalWidget()) f(w);
+    });
+}
+
+void clear_klanten() {
+    Db db = get_db();
+    db.exec("DELETE FROM klanten");
+}
+
+int add_klant(const QString& naam) {
+    Db db = get_db();
+    return int(db.insert("INSERT INTO klanten (naam) VALUES (?)", {naam}));
+}
+
+QStringList row_texts(RegisterTable* t, int row) {
+    QStringList out;
+    for (int c = 0; c < t->columnCount() - 1; ++c)
+        out << t->item(row, c)->text();
+    return out;
+}
+} // namespace
+
+class TestKlanten : public QObject {
+    Q_OBJECT
+private slots:
+    void saves_as_typed_and_loads_back() {
+        TestEnv env;
+        KlantDialog dlg(nullptr);
+        QCOMPARE(dlg.windowTitle(), QString("Nieuwe klant"));
+        const QList<QLineEdit*> fields{dlg.inp_naam,  dlg.inp_email, dlg.inp_telefoon, dlg.inp_kvk,
+                                       dlg.inp_btwnr, dlg.inp_adres, dlg.inp_postcode, dlg.inp_stad};
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i]->setText(QString(" veld %1 ").arg(i));
+        dlg._save();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(dlg.saved_id());
+
+        KlantDialog again(nullptr, *dlg.saved_id());
+        QCOMPARE(again.windowTitle(), QString("Klant bewerken"));
+        const QList<QLineEdit*> loaded{again.inp_naam,  again.inp_email, again.inp_telefoon, again.inp_kvk,
+                                       again.inp_btwnr, again.inp_adres, again.inp_postcode, again.inp_stad};
+        for (int i = 0; i < loaded.size(); ++i)
+            QCOMPARE(loaded[i]->text(), QString(" veld %1 ").arg(i));
+        again.inp_stad->setText("Delft");
+        again._save();
+        QCOMPARE(again.saved_id(), dlg.saved_id());
+        QCOMPARE(load_klant(*dlg.saved_id())->stad, QString("Delft"));
+    }
+
+    void empty_customer_is_saved_and_dashed() {
+        TestEnv env;
+        clear_klanten();
+        KlantDialog dlg(nullptr);
+        dlg._save();
+        QVERIFY(dlg.saved_id());
+        Db db = get_db();
+        const auto r = db.row("SELECT * FROM klanten WHERE id = ?", {*dlg.saved_id()});
+        for (const char* col : {"naam", "email", "telefoon", "kvk", "btwnr", "adres", "postcode", "stad"}) {
+            QVERIFY2(!r->value(col).isNull(), col);
+            QCOMPARE(r->value(col).toString(), QString());
+        }
+        KlantenPage page;
+        page.refresh();
+        QCOMPARE(row_texts(page.table, 0), QStringList(6, "–"));
+    }
+
+    void lists_by_name_capitals_first() {
+        TestEnv env;
+        clear_klanten();
+        add_klant("appel");
+        add_klant("Bakker");
+        add_klant("Appel");
+        KlantenPage page;
+        page.refresh();
+        QStringList names;
+        for (int r = 0; r < page.table->rowCount(); ++r)
+            names << page.table->item(r, 0)->text();
+        QCOMPARE(names, QStringList({"Appel", "Bakker", "appel"}));
+    }
+
+    void lists_columns_of_the_demo_customer() {
+        TestEnv env;
+        KlantenPage page;
+        page.refresh();
+        QCOMPARE(page.table->rowCount(), 3);
+        // demo customers carry no address; "Bakkerij ..." sorts first
+        QCOMPARE(row_texts(page.table, 0),
+                 QStringList({"Bakkerij De Korenbloem", "Utrecht", "info@korenbloem.example.com",
+                              "030-7654321", "87654321", "NL987654321B01"}));
+    }
+
+    void delete_asks_and_ignores_invoices_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void delete_asks_and_ignores_invoices() {
+        QFETCH(bool, yes);
+        TestEnv env;
+        KlantenPage page;
+        page.refresh();
+        const int row = 2; // Tech Solutions BV, who has an invoice
+        QCOMPARE(page.table->item(row, 0)->text(), QString("Tech Solutions BV"));
+        const int id = page.table->row_id(row).toInt();
+        env.prompts().answer(yes);
+        QVERIFY(click_row_button(page.table, row, "Wis"));
+        QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
+        QCOMPARE(env.prompts().last().text, QString("Klant 'Tech Solutions BV' verwijderen?"));
+        QCOMPARE(env.prompts().asked().size(), 1);
+        QCOMPARE(load_klant(id).has_value(), !yes);
+        QCOMPARE(page.table->rowCount(), yes ? 2 : 3);
+        Db db = get_db();
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM facturen WHERE klant_id = ?", {id}).toInt(), 1);
+    }
+
+    void edit_opens_from_button_and_double_click() {
+        TestEnv env;
+        KlantenPage page;
+        page.refresh();
+        QStringList titles;
+        on_next_dialog([&](QWidget* w) {
+            titles << w->windowTitle() + ":" + qobject_cast<KlantDialog*>(w)->inp_naam->text();
+            qobject_cast<KlantDialog*>(w)->inp_naam->setText("aaa laatst");
+            qobject_cast<KlantDialog*>(w)->_save();
+        });
+        QVERIFY(click_row_button(page.table, 0, "Bewerk"));
+        QCOMPARE(page.table->item(2, 0)->text(), QString("aaa laatst"));
+        on_next_dialog([&](QWidget* w) {
+            titles << w->windowTitle() + ":" + qobject_cast<KlantDialog*>(w)->inp_naam->text();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        emit page.table->cellDoubleClicked(0, 3);
+        QCOMPARE(titles, QStringList({"Klant bewerken:Bakkerij De Korenbloem",
+                                      "Klant bewerken:Studio Rivierzicht Architecten"}));
+    }
+
+    // The four registers sit in the main window and reload on every visit.
+    void registers_in_the_main_window() {
+        TestEnv env;
+        MainWindow w;
+        QVERIFY(qobject_cast<KlantenPage*>(w.pages.value("klanten")));
+        QVERIFY(qobject_cast<ProductenPage*>(w.pages.value("producten")));
+        QVERIFY(qobject_cast<LeveranciersPage*>(w.pages.value("leveranciers")));
+        QVERIFY(qobject_cast<RekeningenPage*>(w.pages.value("rekeningen")));
+        auto* page = qobject_cast<KlantenPage*>(w.pages.value("klanten"));
+        w._nav("klanten");
+        QCOMPARE(page->table->rowCount(), 3);
+        add_klant("Nieuw");
+        w._nav("dashboard");
+        w._nav("klanten");
+        QCOMPARE(page->table->rowCount(), 4);
+    }
+};
+
+QTEST_MAIN(TestKlanten)
+#include "test_klanten.moc"
