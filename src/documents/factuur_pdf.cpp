@@ -1,11 +1,375 @@
-// STANDIN: replaced by the real implementation at merge
 #include "documents/factuur_pdf.h"
 
-#include <QFile>
+#include "core/db.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "documents/factuur_layout.h"
+#include "documents/pdf_writer.h"
+
+#include <QDate>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using pdf::Align;
+using pdf::Font;
+
+namespace {
+
+struct Klant {
+    QString naam, adres, postcode, stad, email, btwnr;
+};
+
+struct FactuurData {
+    QString nummer, datum, status, leverancier;
+    std::optional<Klant> klant;
+    QList<Regel> regels;
+};
+
+// Everything the document shows from the database, read in one short connection.
+std::optional<FactuurData> read_factuur(int factuur_id) {
+    Db db = get_db();
+    const auto row = db.row("SELECT nummer, datum, status, klant_id, leverancier FROM facturen WHERE id = ?",
+                            {factuur_id});
+    if (!row) return std::nullopt;
+    FactuurData f;
+    f.nummer = row->value("nummer").toString();
+    f.datum = row->value("datum").toString();
+    f.status = row->value("status").toString();
+    f.leverancier = row->value("leverancier").toString();
+    for (const QSqlRecord& r : db.rows("SELECT omschrijving, aantal, prijs, btw_tarief FROM factuur_regels "
+                                       "WHERE factuur_id = ? ORDER BY id",
+                                       {factuur_id})) {
+        Regel regel;
+        regel.omschrijving = r.value("omschrijving").toString();
+        regel.aantal = r.value("aantal").toDouble(); // a null quantity counts as 0, as in the invoice lists
+        regel.prijs = r.value("prijs").toDouble();
+        regel.btw_tarief = r.value("btw_tarief").toString();
+        f.regels << regel;
+    }
+    const QVariant klant_id = row->value("klant_id");
+    if (!klant_id.isNull()) {
+        const auto k =
+            db.row("SELECT naam, adres, postcode, stad, email, btwnr FROM klanten WHERE id = ?", {klant_id});
+        if (k)
+            f.klant = Klant{k->value("naam").toString(),     k->value("adres").toString(),
+                            k->value("postcode").toString(), k->value("stad").toString(),
+                            k->value("email").toString(),    k->value("btwnr").toString()};
+    }
+    return f;
+}
+
+QString printed_date(const QString& iso) {
+    const QDate d = QDate::fromString(iso, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
+}
+
+QString printed_quantity(double a) {
+    char buf[64];
+    if (std::isfinite(a) && std::floor(a) == a)
+        std::snprintf(buf, sizeof buf, "%.0f", a);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f", a);
+    return QString::fromLatin1(buf);
+}
+
+QColor status_colour(const QString& status, const QColor& fallback) {
+    if (status == QLatin1String("betaald")) return QColor(0x2a, 0x9d, 0x3a);
+    if (status == QLatin1String("openstaand")) return QColor(0xc9, 0xa0, 0x20);
+    if (status == QLatin1String("vervallen")) return QColor(0xcc, 0x30, 0x30);
+    return fallback;
+}
+
+// An optional table fill: missing takes the default, the empty text (the designer's "no colour")
+// means no fill at all.
+std::optional<QColor> fill_colour(const LayoutBlock& b, const char* key, const char* fallback) {
+    if (!block_has(b, key)) return layout_colour(QString::fromLatin1(fallback));
+    const QString v = block_text(b, key);
+    if (v.isEmpty() && b[key].is_string()) return std::nullopt;
+    return layout_colour(v);
+}
+
+// A text colour where the empty text means the default.
+QColor text_colour_or(const LayoutBlock& b, const char* key, const char* fallback) {
+    const QString v = block_text(b, key);
+    return layout_colour(
+        v.isEmpty() && (!block_has(b, key) || b[key].is_string()) ? QString::fromLatin1(fallback) : v);
+}
+
+struct Rect {
+    double left, bottom, width, height;
+    double top() const { return bottom + height; }
+    double right() const { return left + width; }
+    double single_baseline(double fs) const { return bottom + height / 2 - 0.4 * fs; }
+};
+
+Rect block_rect(const LayoutBlock& b) {
+    const double k = pdf::PT_PER_MM;
+    const double x = block_number(b, "x"), y = block_number(b, "y");
+    const double w = block_number(b, "w"), h = block_number(b, "h");
+    return Rect{x * k, pdf::A4_H_PT - (y + h) * k, w * k, h * k};
+}
+
+struct Line {
+    QString text;
+    Font font;
+};
+
+class FactuurDrawing {
+public:
+    FactuurDrawing(FactuurData data, Settings settings, Layout layout)
+        : f_(std::move(data)), s_(std::move(settings)), layout_(std::move(layout)),
+          totalen_(bereken_regels(f_.regels)), datum_(printed_date(f_.datum)) {}
+
+    std::pair<bool, QString> write(const QString& filepath) {
+        const auto pages = paginate();
+        for (int p = 0; p < int(pages.size()); ++p) {
+            const bool first = p == 0, last = p == int(pages.size()) - 1;
+            w_.new_page();
+            for (std::size_t i = 0; i < layout_.size(); ++i) {
+                const QString id = block_text(layout_[i], "id");
+                const bool repeated = id == QLatin1String("header_bar") ||
+                                      id == QLatin1String("footer_bar") ||
+                                      id == QLatin1String("regels_tabel");
+                const bool closing = id == QLatin1String("totalen") || id == QLatin1String("iban_regel");
+                if ((first && !closing) || repeated || (last && closing))
+                    draw_block(i, pages[std::size_t(p)]);
+            }
+        }
+        QString reason;
+        if (!w_.save(filepath, &reason)) return {false, reason};
+        return {true, filepath};
+    }
+
+private:
+    using Rows = std::pair<int, int>; // [first, end) of the invoice lines on one page
+
+    // The lines that fit on each page: from the table's top down to the top of the totals (or,
+    // when those are hidden or lie higher, the footer bar, or else the page's foot).
+    std::vector<Rows> paginate() const {
+        const int n = int(f_.regels.size());
+        const LayoutBlock* table = visible_block("regels_tabel");
+        if (!table || n == 0) return {{0, n}};
+        const double fs = block_number(*table, "font_size", 9);
+        const double header = 2.0 * fs, row = 1.8 * fs;
+        const double first_row_bottom = block_rect(*table).top() - header - row;
+        double limit = 0;
+        for (const char* id : {"totalen", "footer_bar"}) {
+            const LayoutBlock* b = visible_block(id);
+            if (b && block_rect(*b).top() <= first_row_bottom + 1e-6) {
+                limit = block_rect(*b).top();
+                break;
+            }
+        }
+        const double room = block_rect(*table).top() - header - limit;
+        const int per_page = std::max(1, int(std::floor((room + 1e-6) / row)));
+        std::vector<Rows> pages;
+        for (int start = 0; start < n; start += per_page)
+            pages.push_back({start, std::min(n, start + per_page)});
+        return pages;
+    }
+
+    const LayoutBlock* visible_block(const char* id) const {
+        for (const auto& b : layout_)
+            if (block_text(b, "id") == QLatin1String(id) && block_flag(b, "visible", true)) return &b;
+        return nullptr;
+    }
+
+    QColor text_colour(std::size_t i, const char* fallback) const {
+        const LayoutBlock& b = layout_[i];
+        if (!block_has(b, "fg")) return layout_colour(QString::fromLatin1(fallback));
+        const QString fg = block_text(b, "fg");
+        if (fg.isEmpty() && b["fg"].is_string()) return auto_text_colour(layout_, i);
+        return layout_colour(fg);
+    }
+
+    // Draws lines from the first baseline down by step; stops once a baseline falls below the block.
+    void lines(const Rect& r, double x, double first_baseline, double step, const QList<Line>& ls, double fs,
+               const QColor& colour) {
+        double y = first_baseline;
+        for (const Line& l : ls) {
+            w_.text(x, y, l.text, l.font, fs, colour);
+            y -= step;
+            if (y < r.bottom) break;
+        }
+    }
+
+    void draw_block(std::size_t i, Rows rows) {
+        const LayoutBlock& b = layout_[i];
+        if (!block_flag(b, "visible", true)) return;
+        const Rect r = block_rect(b);
+        const double fs = block_number(b, "font_size", 9);
+        const QString bg = block_text(b, "bg");
+        if (!bg.isEmpty()) w_.fill_rect(QRectF(r.left, r.bottom, r.width, r.height), layout_colour(bg));
+        const QString id = block_text(b, "id");
+        const QColor fg = text_colour(i, "#333333");
+        const QString naam =
+            s_.contains("bedrijf_naam") ? s_["bedrijf_naam"] : QStringLiteral("Mijn Bedrijf");
+        if (id == QLatin1String("bedrijf_naam_logo")) {
+            if (!draw_logo(r)) w_.text(r.left + 2, r.single_baseline(fs), naam, Font::HelveticaBold, fs, fg);
+        } else if (id == QLatin1String("factuur_title")) {
+            w_.text_in(Align::Right, r.left, r.right() - 2, r.single_baseline(fs), QStringLiteral("FACTUUR"),
+                       Font::HelveticaBold, fs, fg);
+        } else if (id == QLatin1String("bedrijf_info")) {
+            draw_bedrijf_info(r, fs, fg);
+        } else if (id == QLatin1String("factuur_meta")) {
+            draw_meta(r, fs, fg);
+        } else if (id == QLatin1String("klant_info")) {
+            draw_klant(i, r, fs);
+        } else if (id == QLatin1String("regels_tabel")) {
+            draw_regels(b, r, fs, rows);
+        } else if (id == QLatin1String("totalen")) {
+            draw_totalen(b, r, fs);
+        } else if (id == QLatin1String("iban_regel")) {
+            const QString iban = s_["bedrijf_iban"];
+            if (!iban.isEmpty())
+                w_.text(r.left + 2, r.single_baseline(fs),
+                        QStringLiteral("Betalen op  %1  t.n.v. %2").arg(iban, naam), Font::Helvetica, fs, fg);
+        } else if (id == QLatin1String("footer_bar")) {
+            w_.text_in(Align::Center, r.left, r.right(), r.single_baseline(fs), s_["factuur_footer"],
+                       Font::Helvetica, fs, fg);
+        }
+    }
+
+    bool draw_logo(const Rect& r) {
+        const QString path = s_["logo_pad"];
+        if (path.isEmpty()) return false;
+        const auto img = pdf::load_raster_image(path);
+        if (!img || img->natural.isEmpty()) return false;
+        const double scale = std::min(r.width / img->natural.width(), r.height / img->natural.height());
+        const double dw = img->natural.width() * scale, dh = img->natural.height() * scale;
+        return w_.image(*img, QRectF(r.left, r.bottom + (r.height - dh) / 2, dw, dh));
+    }
+
+    void draw_bedrijf_info(const Rect& r, double fs, const QColor& fg) {
+        const QString naam = s_["bedrijf_naam"];
+        QStringList texts = {naam, s_["bedrijf_adres"],
+                             (s_["bedrijf_postcode"] + ' ' + s_["bedrijf_stad"]).trimmed(),
+                             s_["bedrijf_telefoon"], s_["bedrijf_email"]};
+        if (!s_["bedrijf_kvk"].isEmpty()) texts << QStringLiteral("KvK: ") + s_["bedrijf_kvk"];
+        if (!s_["bedrijf_btwnr"].isEmpty()) texts << QStringLiteral("BTW: ") + s_["bedrijf_btwnr"];
+        const bool name_bold = !naam.trimmed().isEmpty();
+        QList<Line> ls;
+        for (int k = 0; k < texts.size(); ++k)
+            if (!texts[k].trimmed().isEmpty())
+                ls << Line{texts[k], k == 0 && name_bold ? Font::HelveticaBold : Font::Helvetica};
+        lines(r, r.left + 2, r.top() - 1.4 * fs, 1.35 * fs, ls, fs, fg);
+    }
+
+    void draw_meta(const Rect& r, double fs, const QColor& fg) {
+        const QList<std::pair<QString, QString>> meta = {{QStringLiteral("Factuurnummer:"), f_.nummer},
+                                                         {QStringLiteral("Datum:"), datum_},
+                                                         {QStringLiteral("Status:"), f_.status.toUpper()}};
+        double y = r.top() - 1.4 * fs;
+        for (int k = 0; k < meta.size(); ++k) {
+            w_.text(r.left + 2, y, meta[k].first, Font::HelveticaBold, fs, QColor(0x22, 0x22, 0x22));
+            const QColor value_colour = k == 2 ? status_colour(f_.status, fg) : QColor(0x44, 0x44, 0x44);
+            w_.text_in(Align::Right, r.left, r.right() - 2, y, meta[k].second, Font::Helvetica, fs,
+                       value_colour);
+            y -= 1.5 * fs;
+            if (y < r.bottom) break;
+        }
+    }
+
+    void draw_klant(std::size_t i, const Rect& r, double fs) {
+        const QColor heading = text_colour(i, "#c9a84c");
+        const QColor body = text_colour(i, "#333333");
+        w_.text(r.left + 3, r.top() - 1.2 * fs, QStringLiteral("FACTUURADRES"), Font::HelveticaBold,
+                0.85 * fs, heading);
+        QStringList texts;
+        if (f_.klant) {
+            const Klant& k = *f_.klant;
+            texts = {k.naam, k.adres, (k.postcode + ' ' + k.stad).trimmed(), k.email};
+            if (!k.btwnr.isEmpty()) texts << QStringLiteral("BTW: ") + k.btwnr;
+        } else {
+            texts = {f_.leverancier.trimmed().isEmpty() ? QString::fromUtf8("–") : f_.leverancier};
+        }
+        QList<Line> ls;
+        for (const QString& t : texts)
+            if (!t.trimmed().isEmpty()) ls << Line{t, ls.isEmpty() ? Font::HelveticaBold : Font::Helvetica};
+        lines(r, r.left + 3, r.top() - 2.4 * fs, 1.3 * fs, ls, fs, body);
+    }
+
+    void draw_regels(const LayoutBlock& b, const Rect& r, double fs, Rows rows) {
+        pdf::Table t;
+        for (double frac : {0.38, 0.09, 0.14, 0.09, 0.14, 0.16})
+            t.widths << frac * r.width;
+        t.align = {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right, Align::Right};
+        t.pad_left = t.pad_right = 3;
+        t.pad_top = t.pad_bottom = 2;
+        t.grid_width = 0.3;
+        t.grid = QColor(0xdd, 0xdd, 0xdd);
+        pdf::TableRow head;
+        head.cells = {QStringLiteral("Omschrijving"), QStringLiteral("Aantal"),
+                      QStringLiteral("Prijs excl."),  QStringLiteral("BTW %"),
+                      QStringLiteral("BTW bedrag"),   QStringLiteral("Totaal incl.")};
+        head.height = 2.0 * fs;
+        head.font = Font::HelveticaBold;
+        head.size = fs;
+        head.text = text_colour_or(b, "header_fg", "#0d0f14");
+        head.fill = fill_colour(b, "header_bg", "#c9a84c");
+        t.rows << head;
+        const auto bg1 = fill_colour(b, "row_bg1", "#ffffff");
+        const auto bg2 = fill_colour(b, "row_bg2", "#f9f9f9");
+        for (int k = rows.first; k < rows.second; ++k) {
+            const Regel& g = f_.regels[k];
+            const Totalen lt = bereken_regel(g);
+            pdf::TableRow row;
+            row.cells = {g.omschrijving,  printed_quantity(g.aantal), fmt_eur(g.prijs), g.btw_tarief,
+                         fmt_eur(lt.btw), fmt_eur(lt.bruto)};
+            row.height = 1.8 * fs;
+            row.size = fs;
+            row.fill = k % 2 == 0 ? bg1 : bg2;
+            t.rows << row;
+        }
+        w_.table(t, r.left, r.top());
+    }
+
+    void draw_totalen(const LayoutBlock& b, const Rect& r, double fs) {
+        pdf::Table t;
+        t.widths = {0.6 * r.width, 0.4 * r.width};
+        t.align = {Align::Left, Align::Right};
+        t.pad_top = t.pad_bottom = 2;
+        const QColor accent = text_colour_or(b, "accent", "#c9a84c");
+        auto row = [fs](const QString& label, double amount) {
+            pdf::TableRow tr;
+            tr.cells = {label, fmt_eur(amount)};
+            tr.size = fs;
+            return tr;
+        };
+        t.rows << row(QStringLiteral("Subtotaal excl. BTW"), totalen_.netto)
+               << row(QStringLiteral("BTW"), totalen_.btw);
+        pdf::TableRow total = row(QStringLiteral("TOTAAL incl. BTW"), totalen_.bruto);
+        total.font = Font::HelveticaBold;
+        total.size = fs + 1;
+        total.text = accent;
+        total.rule_above = 0.6;
+        total.rule_colour = accent;
+        t.rows << total;
+        w_.table(t, r.left, r.top());
+    }
+
+    FactuurData f_;
+    Settings s_;
+    Layout layout_;
+    Totalen totalen_;
+    QString datum_;
+    pdf::PdfWriter w_;
+};
+
+} // namespace
 
 std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& filepath) {
-    QFile f(filepath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, f.errorString()};
-    f.write("%PDF-1.4\n% factuur " + QByteArray::number(factuur_id) + "\n%%EOF\n");
-    return {true, filepath};
+    try {
+        auto data = read_factuur(factuur_id);
+        if (!data) return {false, QStringLiteral("Factuur niet gevonden")};
+        FactuurDrawing drawing(std::move(*data), load_settings(), load_layout());
+        return drawing.write(filepath);
+    } catch (const DbError& e) {
+        return {false, QStringLiteral("Factuur kon niet worden gelezen: %1").arg(e.text())};
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("PDF kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        return {false, QStringLiteral("PDF kon niet worden gemaakt")};
+    }
 }

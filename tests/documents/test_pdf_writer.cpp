@@ -1,0 +1,107 @@
+#include "documents/pdf_writer.h"
+#include "support/pdf_text.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pdf;
+
+class TestPdfWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void winansi_data();
+    void winansi();
+    void metrics_and_wrapping();
+    void sixteen_bit_png_with_alpha();
+    void table_layout();
+};
+
+void TestPdfWriter::winansi_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "Abc (1)" << QByteArray("Abc (1)");
+    QTest::newRow("euro and accents")
+        << QString::fromUtf8("€ é ë Ÿ – …") << QByteArray("\x80 \xe9 \xeb \x9f \x96 \x85");
+    QTest::newRow("outside WinAnsi") << QString::fromUtf8("中 ł") << QByteArray("? ?");
+    QTest::newRow("emoji is one character") << QString::fromUtf8("a\xf0\x9f\x98\x80"
+                                                                 "b")
+                                            << QByteArray("a?b");
+    QTest::newRow("control characters") << QString::fromUtf8("a\nb\tc") + QChar(0) << QByteArray("a b c ");
+}
+
+void TestPdfWriter::winansi() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(to_winansi(text), bytes);
+}
+
+void TestPdfWriter::metrics_and_wrapping() {
+    PdfWriter w;
+    // Helvetica AFM widths: H 722, e 556, l 222, o 556.
+    QCOMPARE(w.text_width("Hello", Font::Helvetica, 10), 22.78);
+    QVERIFY(w.text_width("Hello", Font::HelveticaBold, 10) > 22.78);
+    QCOMPARE(w.text_width(QString::fromUtf8("€"), Font::Helvetica, 10), 5.56);
+    const QStringList lines =
+        w.wrap("een twee drie vier vijf", Font::Helvetica, 10, w.text_width("een twee", Font::Helvetica, 10));
+    QCOMPARE(lines, QStringList({"een twee", "drie vier", "vijf"}));
+}
+
+void TestPdfWriter::sixteen_bit_png_with_alpha() {
+    QTemporaryDir dir;
+    QImage img(40, 20, QImage::Format_RGBA64);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            img.setPixelColor(x, y, QColor(0, 0, 255));
+    const QString png = dir.filePath("logo16.png");
+    QVERIFY(img.save(png));
+    const auto raster = load_raster_image(png);
+    QVERIFY(raster);
+    QCOMPARE(raster->natural, QSizeF(40, 20));
+    QVERIFY(!load_raster_image(dir.filePath("none.png")));
+
+    PdfWriter w;
+    w.new_page();
+    w.fill_rect(QRectF(0, A4_H_PT - 100, 200, 100), QColor(0, 255, 0));
+    QVERIFY(w.image(*raster, QRectF(0, A4_H_PT - 100, 200, 100)));
+    QString reason;
+    const QString out = dir.filePath("out.pdf");
+    QVERIFY2(w.save(out, &reason), qPrintable(reason));
+    QCOMPARE(pdftext::pixel(out, 0, {50, 50}), QColor(0, 0, 255));
+    QCOMPARE(pdftext::pixel(out, 0, {150, 50}), QColor(0, 255, 0));
+}
+
+void TestPdfWriter::table_layout() {
+    QTemporaryDir dir;
+    PdfWriter w;
+    w.new_page();
+    Table t;
+    t.widths = {100, 50};
+    t.align = {Align::Left, Align::Right};
+    t.pad_left = t.pad_right = 4;
+    t.pad_top = t.pad_bottom = 2;
+    t.grid_width = 0.5;
+    TableRow a;
+    a.cells = {"links", "rechts"};
+    TableRow b = a;
+    b.size = 12;
+    b.height = 30;
+    b.cells = {"groot", "x"};
+    t.rows = {a, b};
+    QCOMPARE(t.row_height(0), 1.2 * 9 + 4);
+    QCOMPARE(t.height(), 1.2 * 9 + 4 + 30);
+    QCOMPARE(w.table(t, 50, 700), 700 - t.height());
+    const QString out = dir.filePath("t.pdf");
+    QVERIFY(w.save(out, nullptr));
+    const auto d = pdftext::read_pdf(out);
+    const auto links = d.find("links").value(0), rechts = d.find("rechts").value(0),
+               groot = d.find("groot").value(0);
+    QVERIFY(std::abs(links.x - 54) < 0.5);
+    QVERIFY(std::abs(rechts.right - 196) < 0.5);
+    QVERIFY(std::abs(links.baseline - (700 - 14.8 + 2 + 1.8)) < 0.5);
+    QVERIFY(std::abs(groot.baseline - (700 - 14.8 - 30 + 2 + 2.4)) < 0.5);
+    QCOMPARE(groot.size, 12.0);
+}
+
+QTEST_MAIN(TestPdfWriter)
+#include "test_pdf_writer.moc"
