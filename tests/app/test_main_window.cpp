@@ -62,6 +62,13 @@ void TestMainWindow::sidebar_entries_in_order() {
 void TestMainWindow::every_key_has_its_page_and_title() {
     TestEnv env;
     MainWindow w;
+    QStringList keys;
+    for (const PageEntry& e : page_registry()) keys << e.key;
+    QCOMPARE(keys, (QStringList{"dashboard", "verkoop", "inkoop", "offertes", "kosten", "klanten", "producten",
+                                "leveranciers", "voorraad", "inventaris", "leningen", "kilometers", "bankimport",
+                                "btw", "rapportages", "grootboek", "balans", "aging", "instellingen", "rekeningen",
+                                "creditnotas", "winstverlies", "herinneringen", "reconciliatie", "periodiek",
+                                "accountant", "uren"}));
     QCOMPARE(w.pages.size(), 27);
     QCOMPARE(w.nav_btns.size(), 27);
     QCOMPARE(w.stack->count(), 27);
