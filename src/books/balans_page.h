@@ -31,6 +31,7 @@ private:
     QComboBox* jaar_ = nullptr;
     QComboBox* maand_ = nullptr;
     QVBoxLayout* card_ = nullptr;
+    QVBoxLayout* rows_ = nullptr; // the two-column table inside the card
     QLabel* waarschuwing_ = nullptr;
     std::optional<Balans> cijfers_;
 };

@@ -1,11 +1,10 @@
 #include "books/btw_export.h"
 
 #include "books/btw_aangifte.h"
+#include "books/statement_xlsx.h"
 
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <xlsxwriter.h>
 
 QString btw_export_bestandsnaam(const QString& periode) {
     return QStringLiteral("BTW_") + QString(periode).replace(QLatin1Char(' '), QLatin1Char('_')) +
@@ -30,9 +29,9 @@ lxw_format* bold_format(lxw_workbook* wb) {
 
 std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& bedrijf_regel,
                                          const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
-    if (!wb) return {false, QStringLiteral("Het Excel-bestand kan niet worden aangemaakt: %1").arg(path)};
+    QString error;
+    lxw_workbook* wb = werkmap_nieuw(path, error);
+    if (!wb) return {false, error};
     lxw_worksheet* ws = workbook_add_worksheet(wb, "BTW Aangifte");
 
     worksheet_set_column(ws, 0, 0, 8, nullptr);
@@ -40,19 +39,9 @@ std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& be
     worksheet_set_column(ws, 2, 2, 22, nullptr);
     worksheet_set_column(ws, 3, 3, 18, nullptr);
 
-    lxw_format* titel = workbook_add_format(wb);
-    format_set_bold(titel);
-    format_set_font_size(titel, 12);
-    format_set_font_color(titel, 0xFFFFFF);
-    format_set_pattern(titel, LXW_PATTERN_SOLID);
-    format_set_bg_color(titel, 0x065F46);
     const QByteArray titel_tekst = (QStringLiteral("OB-Aangifte ") + a.periode).toUtf8();
-    worksheet_merge_range(ws, 0, 0, 0, 3, titel_tekst.constData(), titel);
-
-    lxw_format* sub = workbook_add_format(wb);
-    format_set_italic(sub);
-    format_set_font_color(sub, 0x666666);
-    worksheet_write_string(ws, 1, 0, bedrijf_regel.toUtf8().constData(), sub);
+    worksheet_merge_range(ws, 0, 0, 0, 3, titel_tekst.constData(), titel_format(wb, 12, 0x065F46));
+    schrijf_tekst(ws, 1, 0, bedrijf_regel, onderschrift_format(wb));
 
     lxw_format* kop = bold_format(wb);
     const char* koppen[] = {"Rubriek", "Omschrijving", "Grondslag excl. BTW", "BTW bedrag"};
@@ -95,9 +84,5 @@ std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& be
     worksheet_write_blank(ws, row, 2, totaal);
     worksheet_write_number(ws, row, 3, rond2(a.te_betalen), totaal_vlak);
 
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR)
-        return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1 (%2)")
-                           .arg(path, QString::fromUtf8(lxw_strerror(err)))};
-    return {true, path};
+    return werkmap_sluiten(wb, path);
 }

@@ -1,9 +1,9 @@
 #include "books/btw_page.h"
 
 #include "books/btw_export.h"
+#include "books/statement_widgets.h"
 #include "core/clock.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "core/settings.h"
 
 #include <QComboBox>
@@ -15,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
-
-QLabel* plain_label(const QString& text) {
-    auto* l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 struct BoxRij {
     QString code;
     QString tekst;
@@ -38,13 +25,16 @@ struct BoxRij {
 
 QFrame* box_rij(const BoxRij& r) {
     auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("rubriek_rij"));
     row->setProperty("rubriek_tekst", r.tekst);
-    if (r.totaal) row->setStyleSheet(QStringLiteral("QFrame { background: #f0fdf4; }"));
+    // Plain rows let the white card show through.
+    row->setStyleSheet(QStringLiteral("QFrame#rubriek_rij { background: %1; }")
+                           .arg(r.totaal ? QStringLiteral("#f0fdf4") : QStringLiteral("transparent")));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(16, 6, 16, 6);
     h->setSpacing(8);
 
-    auto* badge = plain_label(r.code);
+    auto* badge = tekst_label(r.code);
     badge->setObjectName(QStringLiteral("rubriek_code"));
     badge->setFixedWidth(28);
     badge->setAlignment(Qt::AlignCenter);
@@ -53,21 +43,20 @@ QFrame* box_rij(const BoxRij& r) {
                        "font-weight: bold; padding: 1px 4px;"));
     h->addWidget(badge);
 
-    auto* tekst = plain_label(r.tekst);
-    tekst->setStyleSheet(QStringLiteral("color: #1a1d26; font-size: 13px;%1")
-                             .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString()));
+    auto* tekst =
+        tekst_label(r.tekst, QStringLiteral("color: #1a1d26; font-size: 13px;%1")
+                                 .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString()));
     h->addWidget(tekst, 1);
 
     if (r.grondslag) {
-        auto* g = plain_label(fmt_eur(*r.grondslag));
+        auto* g = tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: #64748b; font-size: 12px;"));
         g->setObjectName(QStringLiteral("grondslag"));
         g->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setMinimumWidth(120);
-        g->setStyleSheet(QStringLiteral("color: #64748b; font-size: 12px;"));
         h->addWidget(g);
     }
 
-    auto* b = plain_label(fmt_eur(r.btw));
+    auto* b = tekst_label(fmt_eur(r.btw));
     b->setObjectName(QStringLiteral("btw_bedrag"));
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setMinimumWidth(100);
@@ -84,19 +73,24 @@ QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& r
     auto* v = new QVBoxLayout(card);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = plain_label(QStringLiteral("  ") + titel);
+    auto* header = tekst_label(QStringLiteral("  ") + titel);
     header->setObjectName(QStringLiteral("kaart_titel"));
     header->setFixedHeight(32);
     header->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 12px; "
                                          "padding-left: 8px;")
                               .arg(kleur));
     v->addWidget(header);
-    v->addWidget(divider());
+    v->addWidget(divider_lijn());
     for (const BoxRij& r : rijen) {
         v->addWidget(box_rij(r));
-        v->addWidget(divider());
+        v->addWidget(divider_lijn());
     }
     return card;
+}
+
+// The company's VAT number for the headings; a dash when the setting is absent.
+QString btw_nummer(const Settings& s) {
+    return s.contains("bedrijf_btwnr") ? s.value("bedrijf_btwnr") : QStringLiteral("–");
 }
 
 // A negated amount without a negative zero, so "no input VAT" shows as € 0,00.
@@ -113,38 +107,26 @@ void BTWPage::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("card"));
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(16, 10, 16, 10);
-    h->setSpacing(10);
+    QHBoxLayout* h = nullptr;
+    QFrame* bar = keuze_balk(10, h);
     h->addWidget(new QLabel(QStringLiteral("Kwartaal:")));
-    combo = new QComboBox;
-    combo->setFixedHeight(30);
-    combo->setMinimumWidth(110);
+    combo = keuze_combo(110);
     for (const BtwPeriode& p : btw_periodes(today().year()))
         combo->addItem(p.label, QVariantList{p.jaar, p.kwartaal});
     combo->setCurrentIndex(0);
     h->addWidget(combo);
-    btn_berekenen = new QPushButton(QStringLiteral("Berekenen"));
-    btn_berekenen->setObjectName(QStringLiteral("btn_primary"));
-    btn_berekenen->setFixedHeight(30);
+    btn_berekenen = berekenen_knop();
     h->addWidget(btn_berekenen);
-    btn_export = new QPushButton(QStringLiteral("📥 Export Excel"));
-    btn_export->setFixedHeight(30);
+    btn_export = export_knop();
     h->addWidget(btn_export);
     h->addStretch();
     outer->addWidget(bar);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     content = new QWidget;
     content_layout_ = new QVBoxLayout(content);
     content_layout_->setContentsMargins(0, 0, 0, 0);
     content_layout_->setSpacing(8);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(inhoud_vlak(content), 1);
 
     connect(btn_berekenen, &QPushButton::clicked, this, &BTWPage::refresh);
     connect(btn_export, &QPushButton::clicked, this, &BTWPage::_export);
@@ -161,29 +143,17 @@ void BTWPage::refresh() {
 }
 
 void BTWPage::_draw() {
-    while (QLayoutItem* item = content_layout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) delete w;
-        delete item;
-    }
+    inhoud_legen(content_layout_);
     const BtwAangifte& a = *aangifte_;
     const Settings s = load_settings();
 
-    auto* kop = new QFrame;
-    kop->setObjectName(QStringLiteral("aangifte_kop"));
-    kop->setStyleSheet(QStringLiteral("#aangifte_kop { background: #1e2433; border-radius: 6px; }"));
-    auto* kv = new QVBoxLayout(kop);
-    kv->setContentsMargins(16, 12, 16, 12);
-    auto* titel = plain_label(QStringLiteral("OB-Aangifte — ") + a.periode);
+    auto* titel = tekst_label(QStringLiteral("OB-Aangifte — ") + a.periode,
+                              QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
     titel->setObjectName(QStringLiteral("aangifte_titel"));
-    titel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
-    kv->addWidget(titel);
-    auto* bedrijf =
-        plain_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") +
-                    (s.contains("bedrijf_btwnr") ? s.value("bedrijf_btwnr") : QStringLiteral("–")));
+    auto* bedrijf = tekst_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") + btw_nummer(s),
+                                QStringLiteral("color: #94a3b8; font-size: 11px;"));
     bedrijf->setObjectName(QStringLiteral("aangifte_bedrijf"));
-    bedrijf->setStyleSheet(QStringLiteral("color: #94a3b8; font-size: 11px;"));
-    kv->addWidget(bedrijf);
-    content_layout_->addWidget(kop);
+    content_layout_->addWidget(kop_paneel(QStringLiteral("#1e2433"), titel, bedrijf));
 
     const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
     const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
@@ -210,16 +180,12 @@ void BTWPage::_draw() {
 void BTWPage::_export() {
     if (!aangifte_) refresh();
     const BtwAangifte a = *aangifte_;
-    const QString path =
-        prompts::save_file(this, QStringLiteral("Opslaan als"), btw_export_bestandsnaam(a.periode),
-                           QStringLiteral("Excel (*.xlsx)"));
-    if (path.isEmpty()) return;
-    const Settings s = load_settings();
-    const QString bedrijf = s.value("bedrijf_naam") + QStringLiteral("  —  BTW: ") +
-                            (s.contains("bedrijf_btwnr") ? s.value("bedrijf_btwnr") : QStringLiteral("–"));
-    const auto [ok, text] = export_btw_xlsx(a, bedrijf, path);
-    if (ok)
-        prompts::information(this, QStringLiteral("Opgeslagen"), text);
-    else
-        prompts::critical(this, QStringLiteral("Fout"), text);
+    werkmap_opslaan(
+        this, btw_export_bestandsnaam(a.periode),
+        [&a](const QString& path) {
+            const Settings s = load_settings();
+            return export_btw_xlsx(a, s.value("bedrijf_naam") + QStringLiteral("  —  BTW: ") + btw_nummer(s),
+                                   path);
+        },
+        QStringLiteral("Opgeslagen"));
 }

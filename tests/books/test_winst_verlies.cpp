@@ -6,14 +6,13 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "support/test_env.h"
+#include "support/xlsx_reader.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMap>
 #include <QTest>
-#include <QXmlStreamReader>
-#include <zip.h>
 
 namespace {
 
@@ -57,54 +56,6 @@ QString bedrag_van(const WinstVerliesPage& page, const QString& tekst) {
     for (const auto& [t, b] : rijen(page))
         if (t == tekst) return b;
     return QStringLiteral("<geen rij>");
-}
-
-// Minimal XLSX reading: the cells of the first sheet by reference ("B4"), strings resolved.
-QByteArray zip_deel(zip_t* z, const char* naam) {
-    zip_file_t* f = zip_fopen(z, naam, 0);
-    if (!f) return {};
-    QByteArray out;
-    char buf[4096];
-    zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0)
-        out.append(buf, n);
-    zip_fclose(f);
-    return out;
-}
-
-struct Werkmap {
-    QString blad;
-    QMap<QString, QString> cellen;
-};
-
-Werkmap lees_xlsx(const QString& pad) {
-    Werkmap w;
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(pad).constData(), ZIP_RDONLY, &err);
-    if (!z) return w;
-    QStringList strings;
-    QXmlStreamReader ss(zip_deel(z, "xl/sharedStrings.xml"));
-    while (!ss.atEnd())
-        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
-            strings << ss.readElementText();
-    QXmlStreamReader wb(zip_deel(z, "xl/workbook.xml"));
-    while (!wb.atEnd())
-        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
-            w.blad = wb.attributes().value("name").toString();
-    QXmlStreamReader sh(zip_deel(z, "xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    while (!sh.atEnd()) {
-        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
-        if (sh.name() == u"c") {
-            ref = sh.attributes().value("r").toString();
-            type = sh.attributes().value("t").toString();
-        } else if (sh.name() == u"v") {
-            const QString v = sh.readElementText();
-            w.cellen[ref] = type == u"s" ? strings.value(v.toInt()) : v;
-        }
-    }
-    zip_close(z);
-    return w;
 }
 
 } // namespace
@@ -280,8 +231,9 @@ void TestWinstVerlies::export_teruggelezen() {
     QCOMPARE(env.prompts().last().title, QStringLiteral("Geëxporteerd"));
     QCOMPARE(env.prompts().last().text, QStringLiteral("Opgeslagen:\n") + pad);
 
-    const Werkmap w = lees_xlsx(pad);
-    QCOMPARE(w.blad, QStringLiteral("Winst & Verlies"));
+    const XlsxReader x(pad);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QCOMPARE(x.sheet_names(), QStringList{QStringLiteral("Winst & Verlies")});
     const QMap<QString, QString> verwacht{
         {"A1", "Winst & Verlies — Mijn Bedrijf"},
         {"A2", "Periode: Februari 2024"},
@@ -303,7 +255,26 @@ void TestWinstVerlies::export_teruggelezen() {
         {"A13", "NETTO RESULTAAT"},
         {"B13", "527"},
     };
-    QCOMPARE(w.cellen, verwacht);
+    QCOMPARE(x.stored_texts(), verwacht);
+
+    // Widths, the title on its fill, the grey period line, the bold result; plain numbers.
+    QCOMPARE(x.sheet(0)->col_width(0), 40.0);
+    QCOMPARE(x.sheet(0)->col_width(1), 18.0);
+    QVERIFY(x.sheet(0)->merged.isEmpty());
+    const XlsxStyle titel = x.style("A1");
+    QVERIFY(titel.bold);
+    QCOMPARE(titel.font_size, 14.0);
+    QCOMPARE(titel.font_color, QStringLiteral("FFFFFF"));
+    QCOMPARE(titel.fill_pattern, QStringLiteral("solid"));
+    QCOMPARE(titel.fill_color, QStringLiteral("2D6A4F"));
+    QVERIFY(x.style("A2").italic);
+    QCOMPARE(x.style("A2").font_color, QStringLiteral("666666"));
+    for (const char* ref : {"A13", "B13"}) {
+        QVERIFY2(x.style(ref).bold, ref);
+        QCOMPARE(x.style(ref).font_size, 12.0);
+    }
+    QVERIFY(!x.style("A12").bold);
+    QVERIFY(x.value("B12").typeId() == QMetaType::Double);
 }
 
 void TestWinstVerlies::export_fout_en_annuleren() {
@@ -317,11 +288,11 @@ void TestWinstVerlies::export_fout_en_annuleren() {
     // Zero costs are written as 0, with no credit-note or mileage rows.
     env.prompts().answer(env.path("leeg.xlsx"));
     page._export_excel();
-    const Werkmap w = lees_xlsx(env.path("leeg.xlsx"));
-    QCOMPARE(w.cellen.value("B5"), QStringLiteral("0"));
-    QCOMPARE(w.cellen.value("A9"), QStringLiteral("Totaal kosten"));
-    QCOMPARE(w.cellen.value("B9"), QStringLiteral("0"));
-    QCOMPARE(w.cellen.value("A10"), QStringLiteral("NETTO RESULTAAT"));
+    const QMap<QString, QString> cellen = XlsxReader(env.path("leeg.xlsx")).stored_texts();
+    QCOMPARE(cellen.value("B5"), QStringLiteral("0"));
+    QCOMPARE(cellen.value("A9"), QStringLiteral("Totaal kosten"));
+    QCOMPARE(cellen.value("B9"), QStringLiteral("0"));
+    QCOMPARE(cellen.value("A10"), QStringLiteral("NETTO RESULTAAT"));
 
     env.prompts().clear();
     env.prompts().answer(env.path("geen/map/WnV_2024.xlsx"));

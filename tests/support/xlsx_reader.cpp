@@ -233,6 +233,14 @@ bool XlsxReader::has(const QString& ref, int sheet_index) const {
     return s && s->cells.contains(ref);
 }
 
+QMap<QString, QString> XlsxReader::stored_texts(int sheet_index) const {
+    QMap<QString, QString> out;
+    if (const XlsxSheet* s = sheet(sheet_index))
+        for (auto it = s->cells.cbegin(); it != s->cells.cend(); ++it)
+            if (value_of(it.value()).isValid()) out.insert(it.key(), it.value().raw);
+    return out;
+}
+
 XlsxStyle XlsxReader::style_at(int style_index) const {
     XlsxStyle st;
     if (style_index < 0 || style_index >= xfs_.size()) return st;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,6 +48,9 @@ public:
     QString text(const QString& ref, int sheet_index = 0) const;
     double number(const QString& ref, int sheet_index = 0) const;
     bool has(const QString& ref, int sheet_index = 0) const;
+    // Every cell that holds a value, by reference, with its stored text ("900" for a number), so a
+    // whole sheet can be compared at once; empty styled cells are left out.
+    QMap<QString, QString> stored_texts(int sheet_index = 0) const;
     XlsxStyle style(const QString& ref, int sheet_index = 0) const; // default style for an absent cell
 
     static QVariant value_of(const XlsxCell& cell);

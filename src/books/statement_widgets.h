@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <utility>
+
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+// Pieces shared by the statement pages (VAT return, profit and loss, balance sheet).
+
+// The choice bar above a statement: a `card` frame with margins 16, 10, 16, 10. Its layout comes back
+// through `layout`.
+QFrame* keuze_balk(int spacing, QHBoxLayout*& layout);
+// "Jaar:" with the year choice, then the month label with the month choice, added to the bar.
+void jaar_en_maand_keuze(QHBoxLayout* bar, const QString& maand_label, QComboBox*& jaar, QComboBox*& maand);
+// A 30 px high choice list of the given minimum width.
+QComboBox* keuze_combo(int minimum_width);
+// The current year and the five before it, newest first; each item carries its year.
+QComboBox* jaar_keuze();
+// "Heel jaar" (0), then "Januari" … "December" (1 to 12).
+QComboBox* maand_keuze();
+// "Berekenen" (btn_primary) and "📥 Export Excel", both 30 px high.
+QPushButton* berekenen_knop();
+QPushButton* export_knop();
+// A frameless, resizing scroll area around the statement's content.
+QScrollArea* inhoud_vlak(QWidget* inhoud);
+// Removes and deletes everything a refresh drew, nested layouts included.
+void inhoud_legen(QLayout* layout);
+
+// A plain-text label with its own style.
+QLabel* tekst_label(const QString& tekst, const QString& stijl = {});
+// The dark or coloured panel at the top of a statement: a bold title and a line under it.
+QFrame* kop_paneel(const QString& achtergrond, QLabel* titel, QLabel* onderschrift);
+// A horizontal rule of the given colour and height with `marge` px above and below.
+QWidget* scheidingslijn(const QString& kleur, int hoogte, int marge);
+// The 1 px line that the application style colours through the object name `divider`.
+QFrame* divider_lijn();
+
+// The save flow of a statement workbook: asks "Opslaan als" proposing `voorstel`, writes with
+// `schrijf` (answering ok and the path or the reason) and reports: a critical "Fout" with the reason,
+// or an information box `ok_titel` with `ok_voorvoegsel` and the path. Cancelling does nothing.
+void werkmap_opslaan(QWidget* parent, const QString& voorstel,
+                     const std::function<std::pair<bool, QString>(const QString&)>& schrijf,
+                     const QString& ok_titel, const QString& ok_voorvoegsel = {});

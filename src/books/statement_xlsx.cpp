@@ -1,0 +1,39 @@
+#include "books/statement_xlsx.h"
+
+#include <QFile>
+
+lxw_workbook* werkmap_nieuw(const QString& path, QString& error) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb) error = QStringLiteral("Het Excel-bestand kan niet worden aangemaakt: %1").arg(path);
+    return wb;
+}
+
+std::pair<bool, QString> werkmap_sluiten(lxw_workbook* wb, const QString& path) {
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR)
+        return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1 (%2)")
+                           .arg(path, QString::fromUtf8(lxw_strerror(err)))};
+    return {true, path};
+}
+
+lxw_format* titel_format(lxw_workbook* wb, double size, std::uint32_t fill) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_bold(f);
+    format_set_font_size(f, size);
+    format_set_font_color(f, 0xFFFFFF);
+    format_set_pattern(f, LXW_PATTERN_SOLID);
+    format_set_bg_color(f, fill);
+    return f;
+}
+
+lxw_format* onderschrift_format(lxw_workbook* wb) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_italic(f);
+    format_set_font_color(f, 0x666666);
+    return f;
+}
+
+void schrijf_tekst(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format) {
+    worksheet_write_string(ws, row, col, text.toUtf8().constData(), format);
+}
