@@ -2,16 +2,12 @@
 
 #include "app/style.h"
 #include "books/rekeningen_store.h"
-#include "core/db.h"
-#include "core/prompts.h"
+#include "core/dialog_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 RekeningDialog::RekeningDialog(QWidget* parent, std::optional<int> rekening_id)
@@ -29,51 +25,22 @@ void RekeningDialog::_build() {
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
 
-    auto* heading = new QLabel(QStringLiteral("Grootboekrekening"));
-    heading->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #1a1d26;"));
-    layout->addWidget(heading);
+    layout->addWidget(dialog_heading(QStringLiteral("Grootboekrekening"), 14));
 
-    auto row = [&](const QString& text, QWidget* field) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(8);
-        auto* label = new QLabel(text);
-        label->setFixedWidth(100);
-        h->addWidget(label);
-        h->addWidget(field, 1);
-        layout->addLayout(h);
-    };
-    inp_code = new QLineEdit;
-    inp_code->setFixedHeight(28);
-    inp_code->setPlaceholderText(QStringLiteral("bijv. 4100"));
-    inp_naam = new QLineEdit;
-    inp_naam->setFixedHeight(28);
-    inp_naam->setPlaceholderText(QStringLiteral("bijv. IT kosten"));
+    inp_code = line_edit(QStringLiteral("bijv. 4100"), 28);
+    inp_naam = line_edit(QStringLiteral("bijv. IT kosten"), 28);
     cmb_type = new QComboBox;
     cmb_type->setFixedHeight(28);
     cmb_type->addItems(REKENING_TYPES());
-    row(QStringLiteral("Code:"), inp_code);
-    row(QStringLiteral("Naam:"), inp_naam);
-    row(QStringLiteral("Type:"), cmb_type);
+    add_form_row(layout, 100, {{QStringLiteral("Code:"), inp_code}});
+    add_form_row(layout, 100, {{QStringLiteral("Naam:"), inp_naam}});
+    add_form_row(layout, 100, {{QStringLiteral("Type:"), cmb_type}});
     chk_actief = new QCheckBox(QStringLiteral("Actief"));
     chk_actief->setChecked(true);
     layout->addWidget(chk_actief);
 
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Annuleren"));
-    auto* save = new QPushButton(QStringLiteral("Opslaan"));
-    save->setObjectName(QStringLiteral("btn_primary"));
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &RekeningDialog::_save);
+    layout->addWidget(make_divider());
+    add_dialog_buttons(this, layout, &RekeningDialog::_save);
 }
 
 void RekeningDialog::_load() {
@@ -95,11 +62,5 @@ void RekeningDialog::_save() {
     }
     r.type = cmb_type->currentText();
     r.actief = chk_actief->isChecked();
-    try {
-        saved_id_ = save_rekening(r, rekening_id_);
-    } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
-        return;
-    }
-    accept();
+    if (save_or_fout(this, [&] { saved_id_ = save_rekening(r, rekening_id_); })) accept();
 }

@@ -3,15 +3,12 @@
 #include "books/rekening_dialog.h"
 #include "books/rekeningen_store.h"
 #include "core/prompts.h"
+#include "core/register_card_widget.h"
 #include "core/register_table.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int NameRole = Qt::UserRole + 1;
@@ -22,52 +19,25 @@ RekeningenPage::RekeningenPage() {
 }
 
 void RekeningenPage::_build() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    outer->addWidget(card);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 16, 12);
-    header->setSpacing(10);
-    lbl_count = new QLabel;
-    lbl_count->setStyleSheet(QStringLiteral("color: #2c2f3a; font-size: 12px;"));
-    header->addWidget(lbl_count);
-    header->addStretch();
+    card = new RegisterCard(this, {"Code", "Naam", "Type", "Actief", ""}, {.stretch_column = 1});
+    table = card->table();
+    table->setColumnWidth(0, 80);
+    table->setColumnWidth(2, 90);
+    table->setColumnWidth(3, 70);
+    lbl_count = card->add_info_label();
     cmb_filter = new QComboBox;
     cmb_filter->setFixedHeight(30);
     cmb_filter->setMinimumWidth(120);
     cmb_filter->addItem(QStringLiteral("Alle types"));
     cmb_filter->addItems(REKENING_TYPES());
-    header->addWidget(cmb_filter);
-    auto* btn_new = new QPushButton(QStringLiteral("+ Nieuwe rekening"));
-    btn_new->setObjectName(QStringLiteral("btn_primary"));
-    btn_new->setFixedHeight(30);
-    header->addWidget(btn_new);
-    layout->addLayout(header);
+    card->add_control(cmb_filter);
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe rekening"), 30);
     connect(cmb_filter, &QComboBox::currentIndexChanged, this, &RekeningenPage::refresh);
     connect(btn_new, &QPushButton::clicked, this, &RekeningenPage::_new);
-
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    table = new RegisterTable({"Code", "Naam", "Type", "Actief", ""});
-    QHeaderView* h = table->horizontalHeader();
-    h->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->setColumnWidth(0, 80);
-    table->setColumnWidth(2, 90);
-    table->setColumnWidth(3, 70);
-    table->verticalHeader()->setDefaultSectionSize(36);
-    table->set_buttons({RowButton::bewerk(), RowButton::wis()}, 140);
-    layout->addWidget(table);
     connect(table, &QTableWidget::cellDoubleClicked, this, &RekeningenPage::_on_double);
-    connect(table, &RegisterTable::rowButtonClicked, this, &RekeningenPage::_on_button);
+    connect(card, &RegisterCard::editRequested, this, &RekeningenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 1)->data(NameRole).toString()); });
 }
 
 void RekeningenPage::refresh() {
@@ -87,17 +57,7 @@ void RekeningenPage::refresh() {
 }
 
 void RekeningenPage::_on_double(int row) {
-    const QVariant id = table->row_id(row);
-    if (id.isValid()) _edit(id.toInt());
-}
-
-void RekeningenPage::_on_button(int row, const QString& text) {
-    const QVariant id = table->row_id(row);
-    if (!id.isValid()) return;
-    if (text == QLatin1String("Bewerk"))
-        _edit(id.toInt());
-    else if (text == QLatin1String("Wis"))
-        _delete(id.toInt(), table->item(row, 1)->data(NameRole).toString());
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
 }
 
 void RekeningenPage::_new() {

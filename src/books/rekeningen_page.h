@@ -3,6 +3,7 @@
 
 class QComboBox;
 class QLabel;
+class RegisterCard;
 class RegisterTable;
 
 // The chart of accounts.
@@ -18,10 +19,10 @@ public:
 
     QLabel* lbl_count = nullptr;
     QComboBox* cmb_filter = nullptr;
+    RegisterCard* card = nullptr;
     RegisterTable* table = nullptr;
 
 private:
     void _build();
     void _on_double(int row);
-    void _on_button(int row, const QString& text);
 };

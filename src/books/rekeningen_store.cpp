@@ -33,17 +33,12 @@ QList<Rekening> load_rekeningen(const QString& type) {
         type.isEmpty()
             ? db.rows("SELECT * FROM grootboek_rekeningen ORDER BY code, id")
             : db.rows("SELECT * FROM grootboek_rekeningen WHERE type = ? ORDER BY code, id", {type});
-    QList<Rekening> out;
-    for (const QSqlRecord& r : rows)
-        out << from_record(r);
-    return out;
+    return map_records(rows, from_record);
 }
 
 std::optional<Rekening> load_rekening(int id) {
     Db db = get_db();
-    const auto r = db.row("SELECT * FROM grootboek_rekeningen WHERE id = ?", {id});
-    if (!r) return std::nullopt;
-    return from_record(*r);
+    return map_record(db.row("SELECT * FROM grootboek_rekeningen WHERE id = ?", {id}), from_record);
 }
 
 int save_rekening(const Rekening& r, std::optional<int> id) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 // A failed statement: carries the driver's text, shown to the user as it is.
 class DbError : public std::runtime_error {
@@ -63,4 +64,22 @@ private:
 };
 
 Db get_db();
+
+// A text to bind as typed: a null QString would bind as NULL, this binds it as empty text.
+inline QVariant bind_text(const QString& s) {
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+
+// Records made into values by `from` (a function of one QSqlRecord), in their order.
+template <class F> auto map_records(const QList<QSqlRecord>& records, F from) {
+    QList<std::invoke_result_t<F, const QSqlRecord&>> out;
+    out.reserve(records.size());
+    for (const QSqlRecord& r : records)
+        out.append(from(r));
+    return out;
+}
+template <class F> auto map_record(const std::optional<QSqlRecord>& record, F from) {
+    using T = std::invoke_result_t<F, const QSqlRecord&>;
+    return record ? std::optional<T>(from(*record)) : std::optional<T>();
+}
 void init_db(); // creates or migrates the schema; throws DbError when the database cannot be prepared

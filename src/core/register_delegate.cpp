@@ -7,8 +7,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int BUTTON_HEIGHT = 24;
-constexpr int BUTTON_SPACING = 4;
 constexpr int BUTTON_PADDING = 8;
 
 QFont button_font() {
@@ -50,7 +48,8 @@ void pill(QPainter* p, const QRect& r, int radius, const QColor& bg, const QColo
 
 RegisterDelegate::RegisterDelegate(RegisterTable* table) : QStyledItemDelegate(table), table_(table) {}
 
-QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList& texts) {
+QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList& texts, int height,
+                                            int spacing) {
     const QFontMetrics fm(button_font());
     QList<int> widths;
     int total = 0;
@@ -58,13 +57,13 @@ QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList
         widths << fm.horizontalAdvance(t) + 2 * BUTTON_PADDING + 2;
         total += widths.last();
     }
-    total += BUTTON_SPACING * int(std::max<qsizetype>(0, texts.size() - 1));
+    total += spacing * int(std::max<qsizetype>(0, texts.size() - 1));
     int x = cell.left() + std::max(4, (cell.width() - total) / 2);
-    const int y = cell.top() + (cell.height() - BUTTON_HEIGHT) / 2;
+    const int y = cell.top() + (cell.height() - height) / 2;
     QList<QRect> rects;
     for (int w : widths) {
-        rects << QRect(x, y, w, BUTTON_HEIGHT);
-        x += w + BUTTON_SPACING;
+        rects << QRect(x, y, w, height);
+        x += w + spacing;
     }
     return rects;
 }
@@ -107,7 +106,7 @@ void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString
 }
 
 void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, const QStringList& texts) const {
-    const QList<QRect> rects = button_rects(cell, texts);
+    const QList<QRect> rects = button_rects(cell, texts, table_->button_height(), table_->button_spacing());
     for (int i = 0; i < texts.size(); ++i) {
         RowButton look{texts[i], "#ffffff", "#4a5068", "#c8ccd8"};
         for (const RowButton& b : table_->buttons())

@@ -12,8 +12,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
-    // Rectangles of the buttons inside a cell, in the order given.
-    static QList<QRect> button_rects(const QRect& cell, const QStringList& texts);
+    // Rectangles of the buttons inside a cell, in the order given, `height` high and `spacing` apart.
+    static QList<QRect> button_rects(const QRect& cell, const QStringList& texts, int height = 24,
+                                     int spacing = 4);
 
 private:
     void paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) const;

@@ -30,6 +30,12 @@ void RegisterTable::set_buttons(const QList<RowButton>& buttons, int column_widt
     setColumnWidth(last, column_width);
 }
 
+void RegisterTable::set_button_metrics(int height, int spacing) {
+    button_height_ = height;
+    button_spacing_ = spacing;
+    viewport()->update();
+}
+
 void RegisterTable::set_row_buttons(int row, const QStringList& texts) {
     QTableWidgetItem* it = item(row, columnCount() - 1);
     if (!it) {
@@ -82,7 +88,7 @@ QRect RegisterTable::button_rect(int row, const QString& text) const {
     const qsizetype at = texts.indexOf(text);
     if (at < 0) return {};
     const QRect cell = visualRect(model()->index(row, columnCount() - 1));
-    return RegisterDelegate::button_rects(cell, texts).value(at);
+    return RegisterDelegate::button_rects(cell, texts, button_height_, button_spacing_).value(at);
 }
 
 void RegisterTable::mouseReleaseEvent(QMouseEvent* event) {
@@ -91,7 +97,8 @@ void RegisterTable::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() != columnCount() - 1) return;
     const QStringList texts = buttons_of_row(index.row());
-    const QList<QRect> rects = RegisterDelegate::button_rects(visualRect(index), texts);
+    const QList<QRect> rects =
+        RegisterDelegate::button_rects(visualRect(index), texts, button_height_, button_spacing_);
     for (int i = 0; i < rects.size(); ++i)
         if (rects[i].contains(event->position().toPoint())) {
             emit rowButtonClicked(index.row(), texts[i]);

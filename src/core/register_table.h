@@ -28,6 +28,10 @@ public:
 
     // The last column paints these buttons in every row (unless a row names its own subset).
     void set_buttons(const QList<RowButton>& buttons, int column_width);
+    // Height of the painted row buttons and the space between them (24 and 4 unless set).
+    void set_button_metrics(int height, int spacing);
+    int button_height() const { return button_height_; }
+    int button_spacing() const { return button_spacing_; }
     void set_row_buttons(int row, const QStringList& texts);
 
     // Cell helpers; texts are plain text, never rich text.
@@ -51,4 +55,6 @@ protected:
 
 private:
     QList<RowButton> buttons_;
+    int button_height_ = 24;
+    int button_spacing_ = 4;
 };

@@ -2,6 +2,7 @@
 
 #include "books/rekening_combo_widget.h"
 #include "core/clock.h"
+#include "core/dialog_widgets.h"
 #include "core/prompts.h"
 #include "purchases/kosten_store.h"
 
@@ -10,10 +11,8 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 KostenDialog::KostenDialog(QWidget* parent, std::optional<int> kosten_id) : QDialog(parent), id_(kosten_id) {
@@ -38,10 +37,8 @@ void KostenDialog::_build() {
     categorie = new QComboBox;
     categorie->addItems(KOSTEN_CATS());
 
-    omschrijving = new QLineEdit;
-    omschrijving->setPlaceholderText(QStringLiteral("Omschrijving"));
-    leverancier = new QLineEdit;
-    leverancier->setPlaceholderText(QStringLiteral("Leverancier / winkel"));
+    omschrijving = line_edit(QStringLiteral("Omschrijving"));
+    leverancier = line_edit(QStringLiteral("Leverancier / winkel"));
 
     rekening = rekening_combo(QStringLiteral("kosten"));
 
@@ -78,17 +75,9 @@ void KostenDialog::_build() {
     grid->addWidget(aftrekbaar, r, 1);
     outer->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btn_annuleren = new QPushButton(QStringLiteral("Annuleren"));
-    btn_opslaan = new QPushButton(QStringLiteral("Opslaan"));
-    btn_opslaan->setObjectName(QStringLiteral("btn_primary"));
-    buttons->addWidget(btn_annuleren);
-    buttons->addWidget(btn_opslaan);
-    outer->addLayout(buttons);
-
-    connect(btn_annuleren, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btn_opslaan, &QPushButton::clicked, this, &KostenDialog::_save);
+    const DialogButtons buttons = add_dialog_buttons(this, outer, &KostenDialog::_save);
+    btn_annuleren = buttons.annuleren;
+    btn_opslaan = buttons.opslaan;
 }
 
 void KostenDialog::_load() {
@@ -135,11 +124,5 @@ void KostenDialog::_save() {
         prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Voer een bedrag in."));
         return;
     }
-    try {
-        save_kosten(k);
-    } catch (const std::exception& e) {
-        prompts::critical(this, QStringLiteral("Fout"), QString::fromStdString(e.what()));
-        return;
-    }
-    accept();
+    if (save_or_fout(this, [&] { save_kosten(k); })) accept();
 }

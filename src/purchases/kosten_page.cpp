@@ -3,17 +3,14 @@
 #include "app/main_window.h"
 #include "core/money.h"
 #include "core/prompts.h"
+#include "core/register_card_widget.h"
 #include "core/register_table.h"
 #include "purchases/kosten_dialog.h"
 #include "purchases/kosten_store.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString ALLE = QStringLiteral("Alle categorieën");
@@ -24,53 +21,27 @@ KostenPage::KostenPage(QWidget* parent) : Page(parent) {
 }
 
 void KostenPage::_build() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 16, 12);
-    header->setSpacing(10);
-    lbl_totaal = new QLabel(QStringLiteral("Totaal: –"));
-    lbl_totaal->setStyleSheet(QStringLiteral("color: #2c2f3a; font-size: 12px;"));
-    header->addWidget(lbl_totaal);
-    header->addStretch();
+    card = new RegisterCard(this,
+                            {"Datum", "Categorie", "Omschrijving", "Leverancier", "Bedrag", "BTW",
+                             "Betaalwijze", "Aftrekbaar", ""},
+                            {.stretch_column = 2, .row_height = 39, .button_spacing = 6});
+    table = card->table();
+    lbl_totaal = card->add_info_label(QStringLiteral("Totaal: –"));
     auto* lbl_cat = new QLabel(QStringLiteral("Categorie:"));
     lbl_cat->setStyleSheet(QStringLiteral("color: #4a5068; font-size: 12px;"));
-    header->addWidget(lbl_cat);
+    card->add_control(lbl_cat);
     filter = new QComboBox;
     filter->setFixedSize(160, 34);
     filter->addItem(ALLE);
     filter->addItems(KOSTEN_CATS());
-    header->addWidget(filter);
-    btn_nieuw = new QPushButton(QStringLiteral("+ Nieuwe kosten"));
-    btn_nieuw->setObjectName(QStringLiteral("btn_primary"));
-    btn_nieuw->setFixedHeight(34);
-    header->addWidget(btn_nieuw);
-    col->addLayout(header);
-
-    auto* divider = new QFrame;
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFrameShape(QFrame::HLine);
-    col->addWidget(divider);
-
-    table = new RegisterTable({"Datum", "Categorie", "Omschrijving", "Leverancier", "Bedrag", "BTW",
-                               "Betaalwijze", "Aftrekbaar", ""});
-    table->verticalHeader()->setDefaultSectionSize(39);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    table->set_buttons({RowButton::bewerk(), RowButton::wis()}, 140);
-    col->addWidget(table);
-    outer->addWidget(card);
+    card->add_control(filter);
+    btn_nieuw = card->add_primary_button(QStringLiteral("+ Nieuwe kosten"), 34);
 
     connect(filter, &QComboBox::currentIndexChanged, this, &KostenPage::refresh);
     connect(btn_nieuw, &QPushButton::clicked, this, &KostenPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &KostenPage::_on_double);
-    connect(table, &RegisterTable::rowButtonClicked, this, &KostenPage::_on_button);
+    connect(card, &RegisterCard::editRequested, this, &KostenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this, &KostenPage::_delete);
 }
 
 void KostenPage::refresh() {
@@ -97,17 +68,7 @@ void KostenPage::refresh() {
 }
 
 void KostenPage::_on_double(int row) {
-    const QVariant id = table->row_id(row);
-    if (id.isValid()) _edit(id.toInt());
-}
-
-void KostenPage::_on_button(int row, const QString& text) {
-    const QVariant id = table->row_id(row);
-    if (!id.isValid()) return;
-    if (text == QStringLiteral("Bewerk"))
-        _edit(id.toInt());
-    else if (text == QStringLiteral("Wis"))
-        _delete(id.toInt());
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
 }
 
 void KostenPage::_new() {

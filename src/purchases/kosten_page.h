@@ -4,6 +4,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class RegisterCard;
 class RegisterTable;
 
 // The expense register: a category filter, the total of the rows listed, and the list.
@@ -16,6 +17,7 @@ public:
     QLabel* lbl_totaal = nullptr;
     QComboBox* filter = nullptr;
     QPushButton* btn_nieuw = nullptr;
+    RegisterCard* card = nullptr;
     RegisterTable* table = nullptr;
 
     void _build();
@@ -25,6 +27,5 @@ public:
     void _delete(int kosten_id);
 
 private:
-    void _on_button(int row, const QString& text);
     void _after_change();
 };

@@ -52,9 +52,8 @@ QVariant or_null(const QVariant& v, QMetaType::Type type) {
 
 std::optional<Kosten> load_kosten(int id) {
     Db db = get_db();
-    auto r = db.row(QStringLiteral("SELECT %1 FROM kosten WHERE id = ?").arg(COLUMNS), {id});
-    if (!r) return std::nullopt;
-    return from_record(*r);
+    return map_record(db.row(QStringLiteral("SELECT %1 FROM kosten WHERE id = ?").arg(COLUMNS), {id}),
+                      from_record);
 }
 
 QList<Kosten> list_kosten(const QString& categorie) {
@@ -65,11 +64,7 @@ QList<Kosten> list_kosten(const QString& categorie) {
             : db.rows(QStringLiteral("SELECT %1 FROM kosten WHERE categorie = ? ORDER BY datum DESC, id DESC")
                           .arg(COLUMNS),
                       {categorie});
-    QList<Kosten> out;
-    out.reserve(rows.size());
-    for (const QSqlRecord& r : rows)
-        out.append(from_record(r));
-    return out;
+    return map_records(rows, from_record);
 }
 
 int save_kosten(const Kosten& k) {

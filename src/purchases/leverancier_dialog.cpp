@@ -1,14 +1,11 @@
 #include "purchases/leverancier_dialog.h"
 
 #include "app/style.h"
-#include "core/db.h"
-#include "core/prompts.h"
+#include "core/dialog_widgets.h"
 #include "purchases/leveranciers_store.h"
 #include "purchases/vies_gui.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,33 +27,9 @@ void LeverancierDialog::_build() {
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
 
-    auto* heading = new QLabel(QStringLiteral("Leveranciergegevens"));
-    heading->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #1a1d26;"));
-    layout->addWidget(heading);
+    layout->addWidget(dialog_heading(QStringLiteral("Leveranciergegevens"), 14));
 
-    auto field = [](const QString& placeholder) {
-        auto* e = new QLineEdit;
-        e->setFixedHeight(28);
-        e->setPlaceholderText(placeholder);
-        return e;
-    };
-    auto label = [](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setFixedWidth(110);
-        return l;
-    };
-    auto row = [&](const QString& left, QWidget* left_field, const QString& right = {},
-                   QWidget* right_field = nullptr) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(8);
-        h->addWidget(label(left));
-        h->addWidget(left_field, 1);
-        if (right_field) {
-            h->addWidget(label(right));
-            h->addWidget(right_field, 1);
-        }
-        layout->addLayout(h);
-    };
+    auto field = [](const QString& placeholder) { return line_edit(placeholder, 28); };
 
     inp_naam = field(QStringLiteral("Verplicht"));
     inp_naam->setStyleSheet(QStringLiteral("font-weight: bold; color: #1a1d26; background: white;"));
@@ -69,13 +42,8 @@ void LeverancierDialog::_build() {
     inp_stad = field({});
     inp_iban = field(QStringLiteral("NL00 BANK 0000 0000 00"));
 
-    auto* btw_box = new QWidget;
-    auto* btw_row = new QHBoxLayout(btw_box);
-    btw_row->setContentsMargins(0, 0, 0, 0);
-    btw_row->setSpacing(6);
-    btw_row->addWidget(inp_btwnr, 1);
     QPushButton* vies = make_vies_button();
-    btw_row->addWidget(vies);
+    QWidget* btw_box = vies_field_row(inp_btwnr, vies);
     connect(vies, &QPushButton::clicked, this, &LeverancierDialog::_check_vies);
 
     cmb_termijn = new QComboBox;
@@ -86,29 +54,20 @@ void LeverancierDialog::_build() {
         "padding: 2px 6px; } QComboBox QAbstractItemView { color: #1a1d26; background: white; "
         "selection-background-color: #eef3ff; }"));
 
-    row(QStringLiteral("Bedrijfsnaam *:"), inp_naam);
-    row(QStringLiteral("E-mail:"), inp_email, QStringLiteral("Telefoon:"), inp_telefoon);
-    row(QStringLiteral("KvK:"), inp_kvk, QStringLiteral("BTW-nummer:"), btw_box);
-    row(QStringLiteral("Adres:"), inp_adres, QStringLiteral("Postcode:"), inp_postcode);
-    row(QStringLiteral("Stad:"), inp_stad, QStringLiteral("IBAN:"), inp_iban);
-    row(QStringLiteral("Betalingstermijn:"), cmb_termijn);
+    constexpr int label_width = 110;
+    add_form_row(layout, label_width, {{QStringLiteral("Bedrijfsnaam *:"), inp_naam}});
+    add_form_row(layout, label_width,
+                 {{QStringLiteral("E-mail:"), inp_email}, {QStringLiteral("Telefoon:"), inp_telefoon}});
+    add_form_row(layout, label_width,
+                 {{QStringLiteral("KvK:"), inp_kvk}, {QStringLiteral("BTW-nummer:"), btw_box}});
+    add_form_row(layout, label_width,
+                 {{QStringLiteral("Adres:"), inp_adres}, {QStringLiteral("Postcode:"), inp_postcode}});
+    add_form_row(layout, label_width,
+                 {{QStringLiteral("Stad:"), inp_stad}, {QStringLiteral("IBAN:"), inp_iban}});
+    add_form_row(layout, label_width, {{QStringLiteral("Betalingstermijn:"), cmb_termijn}});
 
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Annuleren"));
-    auto* save = new QPushButton(QStringLiteral("Opslaan"));
-    save->setObjectName(QStringLiteral("btn_primary"));
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &LeverancierDialog::_save);
+    layout->addWidget(make_divider());
+    add_dialog_buttons(this, layout, &LeverancierDialog::_save);
 }
 
 void LeverancierDialog::_load() {
@@ -147,11 +106,5 @@ void LeverancierDialog::_save() {
     l.stad = inp_stad->text().trimmed();
     l.iban = inp_iban->text().trimmed();
     l.betalingstermijn = cmb_termijn->currentText();
-    try {
-        saved_id_ = save_leverancier(l, leverancier_id_);
-    } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
-        return;
-    }
-    accept();
+    if (save_or_fout(this, [&] { saved_id_ = save_leverancier(l, leverancier_id_); })) accept();
 }

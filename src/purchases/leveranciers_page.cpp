@@ -1,16 +1,13 @@
 #include "purchases/leveranciers_page.h"
 
 #include "core/prompts.h"
+#include "core/register_card_widget.h"
 #include "core/register_table.h"
 #include "purchases/leverancier_dialog.h"
 #include "purchases/leveranciers_store.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int NameRole = Qt::UserRole + 1;
@@ -21,42 +18,17 @@ LeveranciersPage::LeveranciersPage() {
 }
 
 void LeveranciersPage::_build() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    outer->addWidget(card);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 16, 12);
-    header->setSpacing(10);
-    lbl_count = new QLabel;
-    lbl_count->setStyleSheet(QStringLiteral("color: #2c2f3a; font-size: 12px;"));
-    header->addWidget(lbl_count);
-    header->addStretch();
-    auto* btn_new = new QPushButton(QStringLiteral("+ Nieuwe leverancier"));
-    btn_new->setObjectName(QStringLiteral("btn_primary"));
-    btn_new->setFixedHeight(34);
-    header->addWidget(btn_new);
-    layout->addLayout(header);
+    card = new RegisterCard(
+        this, {"Naam", "Email", "Telefoon", "KvK", "BTW-nummer", "Stad", "Betalingstermijn", ""},
+        {.row_height = 39, .button_spacing = 6});
+    table = card->table();
+    lbl_count = card->add_info_label();
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe leverancier"), 34);
     connect(btn_new, &QPushButton::clicked, this, &LeveranciersPage::_new);
-
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    table =
-        new RegisterTable({"Naam", "Email", "Telefoon", "KvK", "BTW-nummer", "Stad", "Betalingstermijn", ""});
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(39);
-    table->set_buttons({RowButton::bewerk(), RowButton::wis()}, 140);
-    layout->addWidget(table);
     connect(table, &QTableWidget::cellDoubleClicked, this, &LeveranciersPage::_on_double);
-    connect(table, &RegisterTable::rowButtonClicked, this, &LeveranciersPage::_on_button);
+    connect(card, &RegisterCard::editRequested, this, &LeveranciersPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
 }
 
 void LeveranciersPage::refresh() {
@@ -78,17 +50,7 @@ void LeveranciersPage::refresh() {
 }
 
 void LeveranciersPage::_on_double(int row) {
-    const QVariant id = table->row_id(row);
-    if (id.isValid()) _edit(id.toInt());
-}
-
-void LeveranciersPage::_on_button(int row, const QString& text) {
-    const QVariant id = table->row_id(row);
-    if (!id.isValid()) return;
-    if (text == QLatin1String("Bewerk"))
-        _edit(id.toInt());
-    else if (text == QLatin1String("Wis"))
-        _delete(id.toInt(), table->item(row, 0)->data(NameRole).toString());
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
 }
 
 void LeveranciersPage::_new() {

@@ -2,6 +2,7 @@
 #include "core/page.h"
 
 class QLabel;
+class RegisterCard;
 class RegisterTable;
 
 // The supplier register.
@@ -16,10 +17,10 @@ public:
     void _delete(int leverancier_id, const QString& naam);
 
     QLabel* lbl_count = nullptr;
+    RegisterCard* card = nullptr;
     RegisterTable* table = nullptr;
 
 private:
     void _build();
     void _on_double(int row);
-    void _on_button(int row, const QString& text);
 };

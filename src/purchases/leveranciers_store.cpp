@@ -18,9 +18,6 @@ Leverancier from_record(const QSqlRecord& r) {
     l.betalingstermijn = r.value("betalingstermijn").toString();
     return l;
 }
-QVariant text(const QString& s) {
-    return QVariant(s.isNull() ? QStringLiteral("") : s);
-}
 } // namespace
 
 const QStringList& BETALINGSTERMIJNEN() {
@@ -30,10 +27,7 @@ const QStringList& BETALINGSTERMIJNEN() {
 
 QList<Leverancier> load_leveranciers() {
     Db db = get_db();
-    QList<Leverancier> out;
-    for (const QSqlRecord& r : db.rows("SELECT * FROM leveranciers ORDER BY naam, id"))
-        out << from_record(r);
-    return out;
+    return map_records(db.rows("SELECT * FROM leveranciers ORDER BY naam, id"), from_record);
 }
 
 std::optional<Leverancier> load_leverancier(int id) {
@@ -47,10 +41,10 @@ std::optional<Leverancier> load_leverancier(int id) {
 
 int save_leverancier(const Leverancier& l, std::optional<int> id) {
     Db db = get_db();
-    // QString() would bind as NULL; an empty field is stored as empty text.
-    const QVariantList values{text(l.naam),  text(l.email),           text(l.telefoon), text(l.kvk),
-                              text(l.btwnr), text(l.adres),           text(l.postcode), text(l.stad),
-                              text(l.iban),  text(l.betalingstermijn)};
+    const QVariantList values{
+        bind_text(l.naam),  bind_text(l.email),           bind_text(l.telefoon), bind_text(l.kvk),
+        bind_text(l.btwnr), bind_text(l.adres),           bind_text(l.postcode), bind_text(l.stad),
+        bind_text(l.iban),  bind_text(l.betalingstermijn)};
     if (id) {
         db.exec("UPDATE leveranciers SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, "
                 "stad=?, iban=?, betalingstermijn=? WHERE id=?",

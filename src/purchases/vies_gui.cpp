@@ -4,6 +4,7 @@
 #include "purchases/vies.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +26,16 @@ QPushButton* make_vies_button() {
         QStringLiteral("QPushButton { background: #eef3ff; color: #2563eb; border: 1px solid #bcd0f7; "
                        "border-radius: 4px; font-size: 11px; font-weight: 600; }"));
     return b;
+}
+
+QWidget* vies_field_row(QLineEdit* btwnr, QPushButton* vies_button) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(btwnr, 1);
+    row->addWidget(vies_button);
+    return box;
 }
 
 void check_vies_into(QWidget* parent, const ViesFields& f) {

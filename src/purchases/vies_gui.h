@@ -6,6 +6,8 @@ class QWidget;
 
 // The "🔍 VIES" button that stands beside a VAT-number field in the customer and supplier dialogs.
 QPushButton* make_vies_button();
+// The VAT-number field with that button to its right (spacing 6, the field stretching).
+QWidget* vies_field_row(QLineEdit* btwnr, QPushButton* vies_button);
 
 // The fields the VIES check reads and may fill.
 struct ViesFields {

@@ -1,13 +1,11 @@
 #include "sales/klant_dialog.h"
 
 #include "app/style.h"
-#include "core/db.h"
-#include "core/prompts.h"
+#include "core/dialog_widgets.h"
 #include "purchases/vies_gui.h"
 #include "sales/klanten_store.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,25 +26,19 @@ void KlantDialog::_build() {
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
 
-    auto* heading = new QLabel(QStringLiteral("Klantgegevens"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #1a1d26;"));
-    layout->addWidget(heading);
+    layout->addWidget(dialog_heading(QStringLiteral("Klantgegevens"), 18));
 
-    auto field = [](const QString& placeholder) {
-        auto* e = new QLineEdit;
-        e->setPlaceholderText(placeholder);
-        return e;
-    };
-    inp_naam = field(QStringLiteral("Bedrijfsnaam"));
-    inp_email = field(QStringLiteral("info@bedrijf.nl"));
-    inp_telefoon = field(QStringLiteral("020-1234567"));
-    inp_btwnr = field(QStringLiteral("NL123456789B01"));
-    inp_kvk = field(QStringLiteral("12345678"));
-    inp_adres = field(QStringLiteral("Straat 1"));
-    inp_postcode = field(QStringLiteral("1234 AB"));
-    inp_stad = field(QStringLiteral("Amsterdam"));
+    inp_naam = line_edit(QStringLiteral("Bedrijfsnaam"));
+    inp_email = line_edit(QStringLiteral("info@bedrijf.nl"));
+    inp_telefoon = line_edit(QStringLiteral("020-1234567"));
+    inp_btwnr = line_edit(QStringLiteral("NL123456789B01"));
+    inp_kvk = line_edit(QStringLiteral("12345678"));
+    inp_adres = line_edit(QStringLiteral("Straat 1"));
+    inp_postcode = line_edit(QStringLiteral("1234 AB"));
+    inp_stad = line_edit(QStringLiteral("Amsterdam"));
 
-    // Each label sits on the line above its field.
+    // Each label sits on the line above its field; only the VAT number has its label beside it, in a
+    // third and fourth column on the line of the e-mail and phone labels.
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
     grid->addWidget(new QLabel(QStringLiteral("Bedrijfsnaam")), 0, 0, 1, 2);
@@ -55,17 +47,11 @@ void KlantDialog::_build() {
     grid->addWidget(new QLabel(QStringLiteral("Telefoon")), 2, 1);
     auto* btw_label = new QLabel(QStringLiteral("BTW-nummer"));
     btw_label->setFixedWidth(90);
-    grid->addWidget(btw_label, 2, 2, 1, 2);
+    grid->addWidget(btw_label, 2, 2);
     grid->addWidget(inp_email, 3, 0);
     grid->addWidget(inp_telefoon, 3, 1);
-    auto* btw_box = new QWidget;
-    auto* btw_row = new QHBoxLayout(btw_box);
-    btw_row->setContentsMargins(0, 0, 0, 0);
-    btw_row->setSpacing(6);
-    btw_row->addWidget(inp_btwnr, 1);
     QPushButton* vies = make_vies_button();
-    btw_row->addWidget(vies);
-    grid->addWidget(btw_box, 3, 2, 1, 2);
+    grid->addWidget(vies_field_row(inp_btwnr, vies), 2, 3);
     connect(vies, &QPushButton::clicked, this, &KlantDialog::_check_vies);
     grid->addWidget(new QLabel(QStringLiteral("KvK-nummer")), 4, 0);
     grid->addWidget(inp_kvk, 5, 0);
@@ -77,17 +63,7 @@ void KlantDialog::_build() {
     grid->addWidget(inp_stad, 9, 0, 1, 2);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Annuleren"));
-    auto* save = new QPushButton(QStringLiteral("Opslaan"));
-    save->setObjectName(QStringLiteral("btn_primary"));
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &KlantDialog::_save);
+    add_dialog_buttons(this, layout, &KlantDialog::_save);
 }
 
 void KlantDialog::_load() {
@@ -117,11 +93,5 @@ void KlantDialog::_save() {
     k.adres = inp_adres->text();
     k.postcode = inp_postcode->text();
     k.stad = inp_stad->text();
-    try {
-        saved_id_ = save_klant(k, klant_id_);
-    } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
-        return;
-    }
-    accept();
+    if (save_or_fout(this, [&] { saved_id_ = save_klant(k, klant_id_); })) accept();
 }

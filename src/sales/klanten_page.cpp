@@ -1,15 +1,12 @@
 #include "sales/klanten_page.h"
 
 #include "core/prompts.h"
+#include "core/register_card_widget.h"
 #include "core/register_table.h"
 #include "sales/klant_dialog.h"
 #include "sales/klanten_store.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int NameRole = Qt::UserRole + 1;
@@ -23,37 +20,14 @@ KlantenPage::KlantenPage() {
 }
 
 void KlantenPage::_build() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    outer->addWidget(card);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 16, 12);
-    header->addStretch();
-    auto* btn_new = new QPushButton(QStringLiteral("+ Nieuwe klant"));
-    btn_new->setObjectName(QStringLiteral("btn_primary"));
-    btn_new->setFixedHeight(34);
-    header->addWidget(btn_new);
-    layout->addLayout(header);
+    card = new RegisterCard(this, {"Naam", "Stad", "E-mail", "Telefoon", "KvK", "BTW-nummer", ""}, {});
+    table = card->table();
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe klant"), 34);
     connect(btn_new, &QPushButton::clicked, this, &KlantenPage::_new);
-
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    table = new RegisterTable({"Naam", "Stad", "E-mail", "Telefoon", "KvK", "BTW-nummer", ""});
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(36);
-    table->set_buttons({RowButton::bewerk(), RowButton::wis()}, 140);
-    layout->addWidget(table);
     connect(table, &QTableWidget::cellDoubleClicked, this, &KlantenPage::_on_double_click);
-    connect(table, &RegisterTable::rowButtonClicked, this, &KlantenPage::_on_button);
+    connect(card, &RegisterCard::editRequested, this, &KlantenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
 }
 
 void KlantenPage::refresh() {
@@ -73,17 +47,7 @@ void KlantenPage::refresh() {
 }
 
 void KlantenPage::_on_double_click(int row) {
-    const QVariant id = table->row_id(row);
-    if (id.isValid()) _edit(id.toInt());
-}
-
-void KlantenPage::_on_button(int row, const QString& text) {
-    const QVariant id = table->row_id(row);
-    if (!id.isValid()) return;
-    if (text == QLatin1String("Bewerk"))
-        _edit(id.toInt());
-    else if (text == QLatin1String("Wis"))
-        _delete(id.toInt(), table->item(row, 0)->data(NameRole).toString());
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
 }
 
 void KlantenPage::_new() {

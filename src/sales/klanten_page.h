@@ -1,6 +1,7 @@
 #pragma once
 #include "core/page.h"
 
+class RegisterCard;
 class RegisterTable;
 
 // The customer register.
@@ -14,10 +15,10 @@ public:
     void _edit(int klant_id);
     void _delete(int klant_id, const QString& naam);
 
+    RegisterCard* card = nullptr;
     RegisterTable* table = nullptr;
 
 private:
     void _build();
     void _on_double_click(int row);
-    void _on_button(int row, const QString& text);
 };

@@ -20,25 +20,19 @@ Klant from_record(const QSqlRecord& r) {
 
 QList<Klant> load_klanten() {
     Db db = get_db();
-    QList<Klant> out;
-    for (const QSqlRecord& r : db.rows("SELECT * FROM klanten ORDER BY naam, id"))
-        out << from_record(r);
-    return out;
+    return map_records(db.rows("SELECT * FROM klanten ORDER BY naam, id"), from_record);
 }
 
 std::optional<Klant> load_klant(int id) {
     Db db = get_db();
-    const auto r = db.row("SELECT * FROM klanten WHERE id = ?", {id});
-    if (!r) return std::nullopt;
-    return from_record(*r);
+    return map_record(db.row("SELECT * FROM klanten WHERE id = ?", {id}), from_record);
 }
 
 int save_klant(const Klant& k, std::optional<int> id) {
     Db db = get_db();
-    // QString() would bind as NULL; an empty field is stored as empty text.
-    auto text = [](const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); };
-    const QVariantList values{text(k.naam),  text(k.email), text(k.telefoon), text(k.kvk),
-                              text(k.btwnr), text(k.adres), text(k.postcode), text(k.stad)};
+    const QVariantList values{bind_text(k.naam),     bind_text(k.email), bind_text(k.telefoon),
+                              bind_text(k.kvk),      bind_text(k.btwnr), bind_text(k.adres),
+                              bind_text(k.postcode), bind_text(k.stad)};
     if (id) {
         db.exec("UPDATE klanten SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, stad=? "
                 "WHERE id=?",

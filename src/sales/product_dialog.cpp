@@ -1,18 +1,15 @@
 #include "sales/product_dialog.h"
 
 #include "app/style.h"
-#include "core/db.h"
+#include "core/dialog_widgets.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "sales/producten_store.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 ProductDialog::ProductDialog(QWidget* parent, std::optional<int> product_id)
@@ -30,16 +27,11 @@ void ProductDialog::_build() {
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
 
-    auto* heading = new QLabel(QStringLiteral("Product / Dienst"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #1a1d26;"));
-    layout->addWidget(heading);
+    layout->addWidget(dialog_heading(QStringLiteral("Product / Dienst"), 18));
 
-    inp_naam = new QLineEdit;
-    inp_naam->setPlaceholderText(QStringLiteral("Naam product of dienst"));
-    inp_categorie = new QLineEdit;
-    inp_categorie->setPlaceholderText(QStringLiteral("Diensten / Kantoor"));
-    inp_eenheid = new QLineEdit;
-    inp_eenheid->setPlaceholderText(QStringLiteral("stuk / uur / maand"));
+    inp_naam = line_edit(QStringLiteral("Naam product of dienst"));
+    inp_categorie = line_edit(QStringLiteral("Diensten / Kantoor"));
+    inp_eenheid = line_edit(QStringLiteral("stuk / uur / maand"));
     inp_prijs = new QDoubleSpinBox;
     inp_prijs->setPrefix(QStringLiteral("€ "));
     inp_prijs->setDecimals(2);
@@ -63,17 +55,7 @@ void ProductDialog::_build() {
     grid->addWidget(cmb_btw, 5, 1);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Annuleren"));
-    auto* save = new QPushButton(QStringLiteral("Opslaan"));
-    save->setObjectName(QStringLiteral("btn_primary"));
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &ProductDialog::_save);
+    add_dialog_buttons(this, layout, &ProductDialog::_save);
 }
 
 void ProductDialog::_load() {
@@ -94,11 +76,5 @@ void ProductDialog::_save() {
     p.eenheid = inp_eenheid->text();
     p.prijs = inp_prijs->value();
     p.btw_tarief = cmb_btw->currentText();
-    try {
-        saved_id_ = save_product(p, product_id_);
-    } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
-        return;
-    }
-    accept();
+    if (save_or_fout(this, [&] { saved_id_ = save_product(p, product_id_); })) accept();
 }

@@ -2,15 +2,12 @@
 
 #include "core/money.h"
 #include "core/prompts.h"
+#include "core/register_card_widget.h"
 #include "core/register_table.h"
 #include "sales/product_dialog.h"
 #include "sales/producten_store.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int NameRole = Qt::UserRole + 1;
@@ -21,36 +18,14 @@ ProductenPage::ProductenPage() {
 }
 
 void ProductenPage::_build() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    outer->addWidget(card);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 16, 12);
-    header->addStretch();
-    auto* btn_new = new QPushButton(QStringLiteral("+ Nieuw product"));
-    btn_new->setObjectName(QStringLiteral("btn_primary"));
-    btn_new->setFixedHeight(34);
-    header->addWidget(btn_new);
-    layout->addLayout(header);
+    auto* card =
+        new RegisterCard(this, {"Naam", "Categorie", "Prijs excl.", "BTW", "Incl. BTW", "Eenheid", ""}, {});
+    table = card->table();
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuw product"), 34);
     connect(btn_new, &QPushButton::clicked, this, &ProductenPage::_new);
-
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-
-    table = new RegisterTable({"Naam", "Categorie", "Prijs excl.", "BTW", "Incl. BTW", "Eenheid", ""});
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(36);
-    table->set_buttons({RowButton::bewerk(), RowButton::wis()}, 140);
-    layout->addWidget(table);
-    connect(table, &RegisterTable::rowButtonClicked, this, &ProductenPage::_on_button);
+    connect(card, &RegisterCard::editRequested, this, &ProductenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
 }
 
 void ProductenPage::refresh() {
@@ -68,15 +43,6 @@ void ProductenPage::refresh() {
         table->set_text(i, 4, fmt_eur(prijs_incl(p)), right);
         table->set_text(i, 5, p.eenheid);
     }
-}
-
-void ProductenPage::_on_button(int row, const QString& text) {
-    const QVariant id = table->row_id(row);
-    if (!id.isValid()) return;
-    if (text == QLatin1String("Bewerk"))
-        _edit(id.toInt());
-    else if (text == QLatin1String("Wis"))
-        _delete(id.toInt(), table->item(row, 0)->data(NameRole).toString());
 }
 
 void ProductenPage::_new() {

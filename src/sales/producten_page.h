@@ -18,5 +18,4 @@ public:
 
 private:
     void _build();
-    void _on_button(int row, const QString& text);
 };

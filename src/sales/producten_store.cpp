@@ -14,29 +14,22 @@ Product from_record(const QSqlRecord& r) {
     p.eenheid = r.value("eenheid").toString();
     return p;
 }
-QVariant text(const QString& s) {
-    return QVariant(s.isNull() ? QStringLiteral("") : s);
-}
 } // namespace
 
 QList<Product> load_producten() {
     Db db = get_db();
-    QList<Product> out;
-    for (const QSqlRecord& r : db.rows("SELECT * FROM producten ORDER BY naam, id"))
-        out << from_record(r);
-    return out;
+    return map_records(db.rows("SELECT * FROM producten ORDER BY naam, id"), from_record);
 }
 
 std::optional<Product> load_product(int id) {
     Db db = get_db();
-    const auto r = db.row("SELECT * FROM producten WHERE id = ?", {id});
-    if (!r) return std::nullopt;
-    return from_record(*r);
+    return map_record(db.row("SELECT * FROM producten WHERE id = ?", {id}), from_record);
 }
 
 int save_product(const Product& p, std::optional<int> id) {
     Db db = get_db();
-    const QVariantList values{text(p.naam), text(p.categorie), p.prijs, text(p.btw_tarief), text(p.eenheid)};
+    const QVariantList values{bind_text(p.naam), bind_text(p.categorie), p.prijs, bind_text(p.btw_tarief),
+                              bind_text(p.eenheid)};
     if (id) {
         db.exec("UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=? WHERE id=?",
                 values + QVariantList{*id});
