@@ -4,6 +4,7 @@
 #include "app/sidebar_entries.h"
 #include "app/style.h"
 #include "core/clock.h"
+#include "core/dialog_widgets.h"
 #include "core/page.h"
 #include "core/settings.h"
 
@@ -15,15 +16,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setObjectName("divider");
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
-} // namespace
 
 MainWindow::MainWindow() {
     setWindowTitle("Velmora Pro");
@@ -62,7 +54,7 @@ QWidget* MainWindow::build_sidebar() {
     names->addWidget(lbl_app_naam);
     names->addWidget(lbl_app_sub);
     column->addWidget(name_block);
-    column->addWidget(divider());
+    column->addWidget(make_divider());
 
     auto* nav_area = new QWidget;
     auto* nav = new QVBoxLayout(nav_area);
@@ -93,7 +85,7 @@ QWidget* MainWindow::build_sidebar() {
     nav_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nav_scroll->setWidget(nav_area);
     column->addWidget(nav_scroll, 1);
-    column->addWidget(divider());
+    column->addWidget(make_divider());
 
     auto* year_block = new QWidget;
     year_block->setFixedHeight(52);

@@ -3,6 +3,7 @@
 #include "books/btw_export.h"
 #include "books/statement_widgets.h"
 #include "core/clock.h"
+#include "core/dialog_widgets.h"
 #include "core/money.h"
 #include "core/settings.h"
 
@@ -80,10 +81,10 @@ QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& r
                                          "padding-left: 8px;")
                               .arg(kleur));
     v->addWidget(header);
-    v->addWidget(divider_lijn());
+    v->addWidget(make_divider());
     for (const BoxRij& r : rijen) {
         v->addWidget(box_rij(r));
-        v->addWidget(divider_lijn());
+        v->addWidget(make_divider());
     }
     return card;
 }

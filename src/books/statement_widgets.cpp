@@ -123,13 +123,6 @@ QWidget* scheidingslijn(const QString& kleur, int hoogte, int marge) {
     return wrap;
 }
 
-QFrame* divider_lijn() {
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFixedHeight(1);
-    return line;
-}
-
 void werkmap_opslaan(QWidget* parent, const QString& voorstel,
                      const std::function<std::pair<bool, QString>(const QString&)>& schrijf,
                      const QString& ok_titel, const QString& ok_voorvoegsel) {

@@ -39,8 +39,6 @@ QLabel* tekst_label(const QString& tekst, const QString& stijl = {});
 QFrame* kop_paneel(const QString& achtergrond, QLabel* titel, QLabel* onderschrift);
 // A horizontal rule of the given colour and height with `marge` px above and below.
 QWidget* scheidingslijn(const QString& kleur, int hoogte, int marge);
-// The 1 px line that the application style colours through the object name `divider`.
-QFrame* divider_lijn();
 
 // The save flow of a statement workbook: asks "Opslaan als" proposing `voorstel`, writes with
 // `schrijf` (answering ok and the path or the reason) and reports: a critical "Fout" with the reason,
