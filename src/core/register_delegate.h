@@ -14,6 +14,8 @@ public:
 
     // Rectangles of the buttons inside a cell, in the order given.
     static QList<QRect> button_rects(const QRect& cell, const QStringList& texts);
+    // The cell width a badge (with its late marker when late_days > 0) needs, margins included.
+    static int badge_cell_width(const QString& status, int late_days);
 
 private:
     void paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) const;
