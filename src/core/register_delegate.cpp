@@ -91,18 +91,35 @@ void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
+namespace {
+// The badge and its late marker side by side: cell margin 2, spacing 4.
+constexpr int BADGE_MARGIN = 2;
+constexpr int BADGE_SPACING = 4;
+
+// The badge and, when late, the marker beside it, placed in a cell.
+std::pair<QRect, QRect> badge_rects(const QRect& cell, const QString& status, int late_days) {
+    const QFontMetrics fm(badge_font());
+    const int w = fm.horizontalAdvance(status) + 16 + 2;
+    const QRect r(cell.left() + BADGE_MARGIN, cell.top() + (cell.height() - 22) / 2, w, 22);
+    if (late_days <= 0) return {r, QRect()};
+    const QString text = te_laat_text(late_days);
+    return {r, QRect(r.right() + 1 + BADGE_SPACING, r.top() + 2, fm.horizontalAdvance(text) + 12 + 2, 18)};
+}
+} // namespace
+
+int RegisterDelegate::badge_cell_width(const QString& status, int late_days) {
+    const auto [r, m] = badge_rects(QRect(0, 0, 0, 39), status, late_days);
+    return (m.isNull() ? r : m).right() + 1 + BADGE_MARGIN;
+}
+
 void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString& status,
                                    int late_days) const {
     const BadgeColors c = badge_colors(status);
-    const QFontMetrics fm(badge_font());
-    const int w = fm.horizontalAdvance(status) + 16 + 2;
-    const QRect r(cell.left() + 12, cell.top() + (cell.height() - 22) / 2, w, 22);
+    const auto [r, m] = badge_rects(cell, status, late_days);
     pill(p, r, 10, css_color(c.background), css_color(c.border), QColor(c.text), badge_font(), status);
-    if (late_days > 0) {
-        const QString text = te_laat_text(late_days);
-        const QRect m(r.right() + 7, r.top() + 2, fm.horizontalAdvance(text) + 12 + 2, 18);
-        pill(p, m, 4, QColor("#fee2e2"), QColor("#fca5a5"), QColor("#dc2626"), badge_font(), text);
-    }
+    if (!m.isNull())
+        pill(p, m, 4, QColor("#fee2e2"), QColor("#fca5a5"), QColor("#dc2626"), badge_font(),
+             te_laat_text(late_days));
 }
 
 void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, const QStringList& texts) const {

@@ -10,15 +10,18 @@
 #include "documents/factuur_pdf.h"
 #include "documents/mail_dialog.h"
 #include "sales/factuur_dialog.h"
+#include "sales/factuur_pdf_gui.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +33,8 @@ QString toon_datum(const QString& iso) {
     const QDate d = QDate::fromString(iso, Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
 }
+
+const int KOLOM_BREEDTES[] = {110, 90, 0, 100, 90, 110, 110};
 
 QLabel* gekleurd(const QString& text, const char* style) {
     auto* l = new QLabel(text);
@@ -69,17 +74,44 @@ RegisterTable* FacturenPage::_maak_tabel() {
         teksten << b.text;
     const QList<QRect> rects = RegisterDelegate::button_rects(QRect(0, 0, 0, 39), teksten);
     t->set_buttons(knoppen, std::max(220, rects.last().right() + 1 + 4));
-    QHeaderView* h = t->horizontalHeader();
-    const int breedtes[] = {110, 90, 0, 100, 90, 110, 110};
-    for (int c = 0; c < 7; ++c) {
-        if (c == 2) {
-            h->setSectionResizeMode(c, QHeaderView::Stretch);
-            continue;
-        }
-        t->setColumnWidth(c, breedtes[c]);
-    }
+    t->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // A narrow window scrolls sideways instead of squeezing the name column away.
+    t->horizontalHeader()->setMinimumSectionSize(KOLOM_BREEDTES[1]);
     t->verticalHeader()->setDefaultSectionSize(39);
     return t;
+}
+
+// The set widths, widened where a cell needs more (a long amount, a badge with its late marker),
+// the same in both tables so that their columns line up. Only the longest text of a column and each
+// distinct badge are measured, so a long list stays quick.
+void FacturenPage::_pas_kolommen() {
+    const RegisterTable* tabellen[] = {tbl_open, tbl_bet};
+    for (int c : {0, 1, 3, 4, 5, 6}) {
+        int breedte = KOLOM_BREEDTES[c];
+        QHash<std::pair<QString, int>, int> badges;
+        for (const RegisterTable* t : tabellen) {
+            t->ensurePolished();
+            int langste = -1;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QTableWidgetItem* item = t->item(r, c);
+                if (!item) continue;
+                const QVariant status = item->data(RegisterTable::BadgeRole);
+                if (status.isValid()) {
+                    const std::pair<QString, int> badge{status.toString(),
+                                                        item->data(RegisterTable::LateDaysRole).toInt()};
+                    if (!badges.contains(badge))
+                        badges.insert(badge, RegisterDelegate::badge_cell_width(badge.first, badge.second));
+                    breedte = std::max(breedte, badges.value(badge));
+                } else if (langste < 0 || item->text().size() > t->item(langste, c)->text().size()) {
+                    langste = r;
+                }
+            }
+            if (langste >= 0)
+                breedte = std::max(breedte, t->sizeHintForIndex(t->model()->index(langste, c)).width());
+        }
+        tbl_open->setColumnWidth(c, breedte);
+        tbl_bet->setColumnWidth(c, breedte);
+    }
 }
 
 void FacturenPage::_build() {
@@ -153,6 +185,7 @@ void FacturenPage::refresh() {
     _vul(tbl_bet, lijsten.betaald, _ids_bet);
     lbl_open_totaal->setText(facturen_totaal_tekst(lijsten.open));
     lbl_bet_totaal->setText(facturen_totaal_tekst(lijsten.betaald));
+    _pas_kolommen();
 }
 
 void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen, QList<int>& ids) {
@@ -192,13 +225,14 @@ void FacturenPage::_knop(const QList<int>& ids, int row, const QString& text) {
 }
 
 void FacturenPage::_nieuw() {
-    if (run_editor && run_editor(std::nullopt)) {
-        refresh();
-        _refresh_dashboard(this);
-    }
+    _open_editor(std::nullopt);
 }
 
 void FacturenPage::_bewerk(int factuur_id) {
+    _open_editor(factuur_id);
+}
+
+void FacturenPage::_open_editor(std::optional<int> factuur_id) {
     if (run_editor && run_editor(factuur_id)) {
         refresh();
         _refresh_dashboard(this);
@@ -216,34 +250,15 @@ void FacturenPage::_wis(int factuur_id) {
 }
 
 void FacturenPage::_pdf(int factuur_id) {
-    const auto nummer = factuur_nummer(factuur_id);
-    const QString naam =
-        platform::safe_file_name(nummer ? *nummer : QStringLiteral("factuur")) + QStringLiteral(".pdf");
-    const QString pad =
-        prompts::save_file(this, QStringLiteral("PDF opslaan"), naam, QStringLiteral("PDF (*.pdf)"));
-    if (pad.isEmpty()) return;
-    const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
-    if (ok)
-        prompts::information(this, QStringLiteral("PDF opgeslagen"),
-                             QStringLiteral("Opgeslagen als:\n") + text);
-    else
-        prompts::critical(this, QStringLiteral("Fout"), text);
+    factuur_pdf_opslaan(this, factuur_id, QStringLiteral("Opgeslagen als:"));
 }
 
 void FacturenPage::_print(int factuur_id) {
-    const QString pad = platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
-    const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
-    if (!ok) {
-        prompts::critical(this, QStringLiteral("Fout"), text);
-        return;
-    }
-    if (!platform::print_file(pad))
-        prompts::information(this, QStringLiteral("Printen"),
-                             QStringLiteral("Open dit bestand om te printen:\n") + pad);
+    factuur_afdrukken(this, factuur_id, QStringLiteral("Open dit bestand om te printen:"));
 }
 
 void FacturenPage::_mail(int factuur_id) {
-    const QString pad = platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
+    const QString pad = factuur_temp_pdf();
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
     if (!ok) {
         prompts::critical(this, QStringLiteral("PDF fout"), text);

@@ -51,6 +51,8 @@ public:
 private:
     void _build();
     RegisterTable* _maak_tabel();
+    void _open_editor(std::optional<int> factuur_id);
+    void _pas_kolommen();
     void _vul(RegisterTable* tabel, const QList<FactuurRij>& rijen, QList<int>& ids);
     void _knop(const QList<int>& ids, int row, const QString& text);
 };

@@ -7,14 +7,15 @@
 #include "core/platform.h"
 #include "core/prompts.h"
 #include "core/settings.h"
-#include "documents/factuur_pdf.h"
 #include "purchases/leverancier_dialog.h"
+#include "sales/factuur_pdf_gui.h"
 #include "sales/factuur_tab_filter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -198,6 +199,10 @@ void FactuurDialog::_build() {
         h->setSectionResizeMode(c, QHeaderView::Fixed);
         tabel->setColumnWidth(c, breedtes[c]);
     }
+    // The application's cell padding (6 px 12 px) would squeeze the line widgets out of their
+    // narrow columns; the headers' padding would clip "BTW bedrag".
+    tabel->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 2px 4px; } "
+                                        "QHeaderView::section { padding: 8px 4px; }"));
     tabel->verticalHeader()->setVisible(false);
     tabel->verticalHeader()->setDefaultSectionSize(38);
     tabel->setFixedHeight(240);
@@ -212,9 +217,13 @@ void FactuurDialog::_build() {
     lbl_subtotaal = new QLabel;
     lbl_btw = new QLabel;
     lbl_totaal = new QLabel;
-    lbl_subtotaal->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:13px;"));
-    lbl_btw->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:13px;"));
-    lbl_totaal->setStyleSheet(QStringLiteral("color:#e8c76d; font-size:16px; font-weight:bold;"));
+    // The labels are padded with spaces; a fixed-pitch font lines the amounts up.
+    const QString vast = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    lbl_subtotaal->setStyleSheet(
+        QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_btw->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_totaal->setStyleSheet(
+        QStringLiteral("color:#e8c76d; font-size:16px; font-weight:bold; font-family:'%1';").arg(vast));
     tl->addWidget(lbl_subtotaal);
     tl->addWidget(lbl_btw);
     tl->addWidget(lbl_totaal);
@@ -296,6 +305,8 @@ void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, doubl
     qty->setDecimals(2);
     qty->setValue(aantal); // out-of-range values are clamped here
     qty->setStyleSheet(invoer_stijl("2px 6px"));
+    // No arrows: in a 70 px column they leave no room for the number.
+    qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
     qty->setMinimumHeight(34);
     auto* prs = new QDoubleSpinBox;
     prs->setRange(0, 999999);
@@ -303,6 +314,7 @@ void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, doubl
     prs->setPrefix(QStringLiteral("€ "));
     prs->setValue(prijs);
     prs->setStyleSheet(invoer_stijl("2px 6px"));
+    prs->setButtonSymbols(QAbstractSpinBox::NoButtons);
     prs->setMinimumHeight(34);
     auto* code = new QComboBox;
     code->addItems(btw_codes());
@@ -319,6 +331,7 @@ void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, doubl
     auto* wis = new QPushButton(QStringLiteral("✕"));
     wis->setObjectName(QStringLiteral("btn_danger"));
     wis->setFixedSize(28, 28);
+    wis->setStyleSheet(QStringLiteral("QPushButton { padding:0; }")); // room for the cross
     wis->setAutoDefault(false);
 
     tabel->setCellWidget(row, 0, oms);
@@ -505,28 +518,9 @@ void FactuurDialog::_openen() {
 }
 
 void FactuurDialog::_pdf_opslaan() {
-    if (!factuur_id) return;
-    const auto nummer = factuur_nummer(*factuur_id);
-    const QString naam =
-        platform::safe_file_name(nummer ? *nummer : QStringLiteral("factuur")) + QStringLiteral(".pdf");
-    const QString pad =
-        prompts::save_file(this, QStringLiteral("PDF opslaan"), naam, QStringLiteral("PDF (*.pdf)"));
-    if (pad.isEmpty()) return;
-    const auto [ok, text] = generate_factuur_pdf(*factuur_id, pad);
-    if (ok)
-        prompts::information(this, QStringLiteral("PDF opgeslagen"), QStringLiteral("Opgeslagen:\n") + text);
-    else
-        prompts::critical(this, QStringLiteral("Fout"), text);
+    if (factuur_id) factuur_pdf_opslaan(this, *factuur_id, QStringLiteral("Opgeslagen:"));
 }
 
 void FactuurDialog::_afdrukken() {
-    if (!factuur_id) return;
-    const QString pad = platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
-    const auto [ok, text] = generate_factuur_pdf(*factuur_id, pad);
-    if (!ok) {
-        prompts::critical(this, QStringLiteral("Fout"), text);
-        return;
-    }
-    if (!platform::print_file(pad))
-        prompts::information(this, QStringLiteral("Printen"), QStringLiteral("Open dit bestand:\n") + pad);
+    if (factuur_id) factuur_afdrukken(this, *factuur_id, QStringLiteral("Open dit bestand:"));
 }
