@@ -9,10 +9,10 @@
 namespace {
 constexpr int BUTTON_PADDING = 8;
 
-QFont button_font() {
+QFont button_font(bool bold) {
     QFont f;
     f.setPixelSize(11);
-    f.setWeight(QFont::DemiBold);
+    f.setWeight(bold ? QFont::DemiBold : QFont::Normal);
     return f;
 }
 
@@ -48,16 +48,17 @@ void pill(QPainter* p, const QRect& r, int radius, const QColor& bg, const QColo
 
 RegisterDelegate::RegisterDelegate(RegisterTable* table) : QStyledItemDelegate(table), table_(table) {}
 
-QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QStringList& texts, int height,
+QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QList<RowButton>& buttons, int height,
                                             int spacing) {
-    const QFontMetrics fm(button_font());
     QList<int> widths;
     int total = 0;
-    for (const QString& t : texts) {
-        widths << fm.horizontalAdvance(t) + 2 * BUTTON_PADDING + 2;
+    for (const RowButton& b : buttons) {
+        widths << (b.width > 0 ? b.width
+                               : QFontMetrics(button_font(b.bold)).horizontalAdvance(b.text) +
+                                     2 * BUTTON_PADDING + 2);
         total += widths.last();
     }
-    total += spacing * int(std::max<qsizetype>(0, texts.size() - 1));
+    total += spacing * int(std::max<qsizetype>(0, buttons.size() - 1));
     int x = cell.left() + std::max(4, (cell.width() - total) / 2);
     const int y = cell.top() + (cell.height() - height) / 2;
     QList<QRect> rects;
@@ -85,7 +86,7 @@ void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (button_cell)
-        paint_buttons(painter, option.rect, table_->buttons_of_row(index.row()));
+        paint_buttons(painter, option.rect, index.row());
     else
         paint_badge(painter, option.rect, status.toString(), index.data(RegisterTable::LateDaysRole).toInt());
     painter->restore();
@@ -122,13 +123,10 @@ void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString
              te_laat_text(late_days));
 }
 
-void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, const QStringList& texts) const {
-    const QList<QRect> rects = button_rects(cell, texts, table_->button_height(), table_->button_spacing());
-    for (int i = 0; i < texts.size(); ++i) {
-        RowButton look{texts[i], "#ffffff", "#4a5068", "#c8ccd8"};
-        for (const RowButton& b : table_->buttons())
-            if (b.text == texts[i]) look = b;
-        pill(p, rects[i], 4, QColor(look.background), QColor(look.border), QColor(look.color), button_font(),
-             look.text);
-    }
+void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, int row) const {
+    const QList<RowButton> looks = table_->looks_of_row(row);
+    const QList<QRect> rects = button_rects(cell, looks, table_->button_height(), table_->button_spacing());
+    for (int i = 0; i < looks.size(); ++i)
+        pill(p, rects[i], 4, QColor(looks[i].background), QColor(looks[i].border), QColor(looks[i].color),
+             button_font(looks[i].bold), looks[i].text);
 }

@@ -3,7 +3,9 @@
 #include "core/register_delegate.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 RegisterTable::RegisterTable(const QStringList& headers, QWidget* parent) : QTableWidget(parent) {
     setColumnCount(int(headers.size()));
@@ -83,27 +85,58 @@ QStringList RegisterTable::buttons_of_row(int row) const {
     return texts;
 }
 
+QList<RowButton> RegisterTable::looks_of_row(int row) const {
+    QList<RowButton> looks;
+    for (const QString& text : buttons_of_row(row)) {
+        RowButton look{text, "#ffffff", "#4a5068", "#c8ccd8"};
+        for (const RowButton& b : buttons_)
+            if (b.text == text) look = b;
+        looks << look;
+    }
+    return looks;
+}
+
 QRect RegisterTable::button_rect(int row, const QString& text) const {
-    const QStringList texts = buttons_of_row(row);
-    const qsizetype at = texts.indexOf(text);
+    const qsizetype at = buttons_of_row(row).indexOf(text);
     if (at < 0) return {};
     const QRect cell = visualRect(model()->index(row, columnCount() - 1));
-    return RegisterDelegate::button_rects(cell, texts, button_height_, button_spacing_).value(at);
+    return RegisterDelegate::button_rects(cell, looks_of_row(row), button_height_, button_spacing_).value(at);
+}
+
+int RegisterTable::button_at(const QPoint& pos, int* row) const {
+    if (buttons_.isEmpty()) return -1;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || index.column() != columnCount() - 1) return -1;
+    const QList<QRect> rects = RegisterDelegate::button_rects(visualRect(index), looks_of_row(index.row()),
+                                                              button_height_, button_spacing_);
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(pos)) {
+            *row = index.row();
+            return i;
+        }
+    return -1;
 }
 
 void RegisterTable::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || buttons_.isEmpty()) return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || index.column() != columnCount() - 1) return;
-    const QStringList texts = buttons_of_row(index.row());
-    const QList<QRect> rects =
-        RegisterDelegate::button_rects(visualRect(index), texts, button_height_, button_spacing_);
-    for (int i = 0; i < rects.size(); ++i)
-        if (rects[i].contains(event->position().toPoint())) {
-            emit rowButtonClicked(index.row(), texts[i]);
-            return;
+    if (event->button() != Qt::LeftButton) return;
+    int row = -1;
+    const int at = button_at(event->position().toPoint(), &row);
+    if (at >= 0) emit rowButtonClicked(row, buttons_of_row(row).at(at));
+}
+
+bool RegisterTable::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int row = -1;
+        const int at = button_at(help->pos(), &row);
+        const QString tip = at >= 0 ? looks_of_row(row).at(at).tooltip : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+            return true;
         }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 void RegisterTable::mouseMoveEvent(QMouseEvent* event) {

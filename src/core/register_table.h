@@ -5,10 +5,18 @@
 
 // A button painted in a register row ("Bewerk", "Wis", "PDF", ...).
 struct RowButton {
+    RowButton(QString text, QString background, QString color, QString border, int width = 0,
+              bool bold = true, QString tooltip = {})
+        : text(std::move(text)), background(std::move(background)), color(std::move(color)),
+          border(std::move(border)), width(width), bold(bold), tooltip(std::move(tooltip)) {}
+
     QString text;
     QString background;
     QString color;
     QString border;
+    int width; // fixed width; 0 fits the text
+    bool bold; // semi-bold unless a register says otherwise
+    QString tooltip;
 
     static RowButton bewerk() { return {"Bewerk", "#dbeafe", "#1d4ed8", "#93c5fd"}; }
     static RowButton wis() { return {"Wis", "#fee2e2", "#b91c1c", "#fca5a5"}; }
@@ -44,6 +52,7 @@ public:
     // Where a row's button is drawn (viewport coordinates); empty when the row has no such button.
     QRect button_rect(int row, const QString& text) const;
     QStringList buttons_of_row(int row) const;
+    QList<RowButton> looks_of_row(int row) const;
     const QList<RowButton>& buttons() const { return buttons_; }
 
 signals:
@@ -52,8 +61,11 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The row and index of the painted button under a viewport point, or -1.
+    int button_at(const QPoint& pos, int* row) const;
     QList<RowButton> buttons_;
     int button_height_ = 24;
     int button_spacing_ = 4;

@@ -62,17 +62,15 @@ RegisterTable* FacturenPage::_maak_tabel() {
                                  "Incl. BTW", "Status", QString()});
     QList<RowButton> knoppen{RowButton::bewerk(),
                              {"PDF", "#dcfce7", "#15803d", "#86efac"},
-                             {"Print", "#f1f5f9", "#334155", "#cbd5e1"}};
+                             {"Print", "#f1f5f9", "#334155", "#cbd5e1", 0, false}};
     if (inkoop)
-        knoppen.append({"📎", "#fef3c7", "#92400e", "#fcd34d"});
+        knoppen.append({"📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"});
     else
         knoppen.append({"Mail", "#ede9fe", "#6d28d9", "#c4b5fd"});
     knoppen.append(RowButton::wis());
+    t->set_button_metrics(29, 4);
     // 220 px unless the painted buttons need more; a clipped "Wis" could not be clicked.
-    QStringList teksten;
-    for (const RowButton& b : knoppen)
-        teksten << b.text;
-    const QList<QRect> rects = RegisterDelegate::button_rects(QRect(0, 0, 0, 39), teksten);
+    const QList<QRect> rects = RegisterDelegate::button_rects(QRect(0, 0, 0, 39), knoppen, 29, 4);
     t->set_buttons(knoppen, std::max(220, rects.last().right() + 1 + 4));
     t->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     // A narrow window scrolls sideways instead of squeezing the name column away.

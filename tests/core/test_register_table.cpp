@@ -1,7 +1,9 @@
 #include "core/register_table.h"
 #include "support/table_clicks.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 class TestRegisterTable : public QObject {
@@ -10,6 +12,7 @@ private slots:
     void click_reaches_the_right_row_and_button();
     void a_row_can_show_fewer_buttons();
     void badge_cells_keep_their_status();
+    void fixed_width_button_shows_its_tooltip();
 };
 
 namespace {
@@ -58,6 +61,22 @@ void TestRegisterTable::badge_cells_keep_their_status() {
     QVERIFY(!t->item(0, 1)->data(RegisterTable::LateDaysRole).isValid());
     t->resize(600, 200);
     QVERIFY(!t->grab().isNull()); // painting the delegate cells does not fail
+}
+
+void TestRegisterTable::fixed_width_button_shows_its_tooltip() {
+    RegisterTable t({"Nummer", ""});
+    t.set_buttons({RowButton::bewerk(), {"📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"}}, 160);
+    t.set_button_metrics(29, 4);
+    t.setRowCount(1);
+    t.set_text(0, 0, "INK-001");
+    t.resize(500, 200);
+    t.show();
+    const QRect clip = t.button_rect(0, "📎");
+    QCOMPARE(clip.width(), 32);
+    QCOMPARE(clip.height(), 29);
+    QHelpEvent help(QEvent::ToolTip, clip.center(), t.viewport()->mapToGlobal(clip.center()));
+    QApplication::sendEvent(t.viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QString("PDF bijlage openen"));
 }
 
 QTEST_MAIN(TestRegisterTable)
