@@ -8,6 +8,7 @@
 #include "core/settings.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -40,6 +41,8 @@ int run_velmora(QApplication& app) {
     }
     const double scale = parse_ui_scale(load_settings().value("ui_scale", "1.0"));
 
+    // Amount and quantity fields show and accept Dutch decimal commas, whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     app.setStyle(QStyleFactory::create("Fusion"));
     install_palette(app);
     _apply_ui_scale(&app, scale);

@@ -23,6 +23,19 @@ RegisterTable::RegisterTable(const QStringList& headers, QWidget* parent) : QTab
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     setItemDelegate(new RegisterDelegate(this));
+    fit_header_widths(headers);
+}
+
+void RegisterTable::fit_header_widths(const QStringList& headers) {
+    // The header style (11 px bold, letter spacing 1 px, padding 12 px each side) is wider than Qt's
+    // default column; no heading should be cut off where a page leaves the width to the table.
+    QFont font;
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QFontMetrics fm(font);
+    for (int c = 0; c < headers.size(); ++c)
+        setColumnWidth(c, std::max(columnWidth(c), fm.horizontalAdvance(headers[c]) + 2 * 12 + 4));
 }
 
 void RegisterTable::set_buttons(const QList<RowButton>& buttons, int column_width) {

@@ -64,6 +64,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void fit_header_widths(const QStringList& headers);
     // The row and index of the painted button under a viewport point, or -1.
     int button_at(const QPoint& pos, int* row) const;
     QList<RowButton> buttons_;
