@@ -71,6 +71,9 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
     db.exec("DELETE FROM facturen");
     db.exec("DELETE FROM klanten");
     db.exec("DELETE FROM producten");
+    // Numbering from 1 again, so the customer ids the documents pick exist.
+    db.exec(
+        "DELETE FROM sqlite_sequence WHERE name IN ('factuur_regels', 'facturen', 'klanten', 'producten')");
 
     for (int i = 1; i <= n.customers; ++i)
         db.exec("INSERT INTO klanten (naam, email, telefoon, kvk, btwnr, adres, stad, postcode) VALUES "
@@ -96,6 +99,7 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
         sales_dates << span.at(dice);
     std::sort(sales_dates.begin(), sales_dates.end());
     QHash<int, int> per_year;
+    QList<qint64> paid_sales;
     const QDate last_day(n.last_year, 12, 31);
     for (const QDate& d : sales_dates) {
         const int nr = ++per_year[d.year()];
@@ -113,6 +117,7 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
                                      iso(d), dice.between(1, n.customers), "verkoop", status, QString(),
                                      status == "betaald" ? QVariant(iso(d.addDays(14))) : QVariant()});
         insert_lines(db, "factuur_regels", "factuur_id", id, dice, dice.between(1, 6));
+        if (status == "betaald") paid_sales << id;
     }
     for (int i = 1; i <= n.purchase_invoices; ++i) {
         const QDate d = span.at(dice);
@@ -169,11 +174,17 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
     }
     for (int i = 0; i < n.bank_lines; ++i) {
         const bool in = dice.chance(0.6);
-        db.exec("INSERT INTO bankimport (datum, omschrijving, bedrag, rekening, type, verwerkt) VALUES "
-                "(?,?,?,?,?,?)",
+        const bool verwerkt = dice.chance(0.5);
+        // Processed incoming payments are linked to a paid sales invoice, as reconciliation does.
+        const bool linked = in && verwerkt && !paid_sales.isEmpty();
+        db.exec("INSERT INTO bankimport (datum, omschrijving, bedrag, rekening, type, gekoppeld_id, "
+                "gekoppeld_type, verwerkt) VALUES (?,?,?,?,?,?,?,?)",
                 {iso(span.at(dice)), QStringLiteral("Betaling %1").arg(i),
                  (in ? 1 : -1) * dice.money(5, 3000), "NL00BANK0123456789", in ? "bij" : "af",
-                 dice.chance(0.5) ? 1 : 0});
+                 linked ? QVariant(paid_sales.at(dice.between(0, int(paid_sales.size()) - 1)))
+                        : QVariant(QMetaType(QMetaType::LongLong)),
+                 linked ? QVariant(QStringLiteral("factuur")) : QVariant(QMetaType(QMetaType::QString)),
+                 verwerkt ? 1 : 0});
     }
     tx.commit();
 }
@@ -181,16 +192,24 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
 void use_large_data() {
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-data");
     const QString work = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-work");
-    if (!QFile::exists(QDir(cache).filePath("velmora.db"))) {
+    // Bump when the generator changes, so an older set in the build directory is made again.
+    const QByteArray version = "2";
+    QFile stamp(QDir(cache).filePath("large_data_version"));
+    const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll() == version;
+    stamp.close();
+    if (!current || !QFile::exists(QDir(cache).filePath("velmora.db"))) {
         QDir(cache).removeRecursively();
         QDir().mkpath(cache);
         set_data_dir_for_tests(cache);
         generate_large_data();
+        if (stamp.open(QIODevice::WriteOnly)) stamp.write(version);
     }
     // Benchmarks may write; they work on a copy so the generated set stays as it was.
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     QFile::copy(QDir(cache).filePath("velmora.db"), QDir(work).filePath("velmora.db"));
     set_data_dir_for_tests(work);
+    init_db();              // as at start-up: brings a set made by an older program up to the current schema
+    QDir::setCurrent(work); // the invoice layout file and other working-directory files land here
     set_today_for_tests(QDate(LargeDataSize{}.last_year, 12, 31));
 }

@@ -31,47 +31,49 @@ Balans bereken_balans(int jaar, int maand) {
     // Payments imported from the bank and linked to their invoice already count as bank lines.
     QSet<int> via_bank;
     double bankregels = 0;
-    for (const QSqlRecord& r : db.rows("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
-                                       "WHERE datum <= ? ORDER BY id",
-                                       {eind})) {
-        bankregels += r.value("bedrag").toDouble();
-        if (r.value("gekoppeld_type").toString() == QLatin1String("factuur") &&
-            !r.value("gekoppeld_id").isNull())
-            via_bank.insert(r.value("gekoppeld_id").toInt());
+    QSqlQuery q = db.exec("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
+                          "WHERE datum <= ? ORDER BY id",
+                          {eind});
+    while (q.next()) {
+        bankregels += q.value(0).toDouble();
+        if (q.value(2).toString() == QLatin1String("factuur") && !q.value(1).isNull())
+            via_bank.insert(q.value(1).toInt());
     }
 
-    const QHash<int, Totalen> totalen = get_factuur_totalen(db);
+    const QStringList soorten{QStringLiteral("verkoop"), QStringLiteral("inkoop")};
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, soorten, QString(), eind);
     double ontvangen = 0, betaald_inkoop = 0;
     double btw_verkoop = 0, btw_inkoop = 0, netto_verkoop = 0, netto_inkoop = 0;
-    for (const QSqlRecord& r : db.rows("SELECT id, datum, type, status FROM facturen "
-                                       "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
-                                       {eind})) {
-        const int id = r.value("id").toInt();
+    q = db.exec("SELECT id, datum, type, status FROM facturen "
+                "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
+                {eind});
+    while (q.next()) {
+        const int id = q.value(0).toInt();
         const Totalen t = totalen.value(id);
-        const bool verkoop = r.value("type").toString() == QLatin1String("verkoop");
-        const QString status = r.value("status").toString();
+        const bool verkoop = q.value(2).toString() == QLatin1String("verkoop");
+        const QString status = q.value(3).toString();
         if (status == QLatin1String("openstaand")) {
             (verkoop ? b.debiteuren : b.crediteuren) += t.bruto;
         } else if (status == QLatin1String("betaald") && !via_bank.contains(id)) {
             (verkoop ? ontvangen : betaald_inkoop) += t.bruto;
         }
-        if (r.value("datum").toString() >= van) {
+        if (q.value(1).toString() >= van) {
             (verkoop ? btw_verkoop : btw_inkoop) += t.btw;
             (verkoop ? netto_verkoop : netto_inkoop) += t.netto;
         }
     }
 
     double kosten_tot_eind = 0, kosten_periode = 0;
-    for (const QSqlRecord& r :
-         db.rows("SELECT datum, bedrag FROM kosten WHERE datum <= ? ORDER BY id", {eind})) {
-        const double bedrag = r.value("bedrag").toDouble();
+    q = db.exec("SELECT datum, bedrag FROM kosten WHERE datum <= ? ORDER BY id", {eind});
+    while (q.next()) {
+        const double bedrag = q.value(1).toDouble();
         kosten_tot_eind += bedrag;
-        if (r.value("datum").toString() >= van) kosten_periode += bedrag;
+        if (q.value(0).toString() >= van) kosten_periode += bedrag;
     }
     double km = 0;
-    for (const QSqlRecord& r :
-         db.rows("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, eind}))
-        km += r.value("vergoeding").toDouble();
+    q = db.exec("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, eind});
+    while (q.next())
+        km += q.value(0).toDouble();
 
     b.kas =
         parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bankregels;

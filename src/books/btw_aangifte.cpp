@@ -4,7 +4,7 @@
 #include "core/money.h"
 
 #include <QDate>
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 BtwPeriode btw_periode(int jaar, int kwartaal) {
     BtwPeriode p;
@@ -45,9 +45,10 @@ QString tarief_van(const QVariant& v) {
     return t.isEmpty() ? QStringLiteral("21%") : t;
 }
 
-// Lines of every document of one type in the period, in document and line id order.
-QList<QSqlRecord> regels(Db& db, const char* type, const BtwPeriode& p) {
-    return db.rows("SELECT r.aantal, r.prijs, r.btw_tarief FROM factuur_regels r "
+// Lines of every document of one type in the period, in document and line id order:
+// aantal, prijs, btw_tarief.
+QSqlQuery regels(Db& db, const char* type, const BtwPeriode& p) {
+    return db.exec("SELECT r.aantal, r.prijs, r.btw_tarief FROM factuur_regels r "
                    "JOIN facturen f ON f.id = r.factuur_id "
                    "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id, r.id",
                    {QString::fromLatin1(type), p.van, p.tot});
@@ -60,33 +61,34 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode) {
     for (const auto& [code, rate] : BTW_TARIEVEN())
         a.omzet.append({code, {0.0, 0.0}});
 
-    auto boek_omzet = [&a](const QSqlRecord& r, double teken) {
-        const QString t = tarief_van(r.value("btw_tarief"));
+    auto boek_omzet = [&a](const QSqlQuery& r, double teken) {
+        const QString t = tarief_van(r.value(2));
         for (auto& [code, bedragen] : a.omzet) {
             if (code != t) continue;
-            const double netto = r.value("aantal").toDouble() * r.value("prijs").toDouble();
+            const double netto = r.value(0).toDouble() * r.value(1).toDouble();
             bedragen.first += teken * netto;
             bedragen.second += teken * netto * btw_rate(code);
             return;
         }
         // Any other rate text stays out of the return.
     };
-    for (const QSqlRecord& r : regels(db, "verkoop", periode))
-        boek_omzet(r, 1.0);
-    for (const QSqlRecord& r : regels(db, "creditnota", periode))
-        boek_omzet(r, -1.0);
+    for (QSqlQuery q = regels(db, "verkoop", periode); q.next();)
+        boek_omzet(q, 1.0);
+    for (QSqlQuery q = regels(db, "creditnota", periode); q.next();)
+        boek_omzet(q, -1.0);
 
-    for (const QSqlRecord& r : regels(db, "inkoop", periode)) {
-        const double netto = r.value("aantal").toDouble() * r.value("prijs").toDouble();
+    for (QSqlQuery q = regels(db, "inkoop", periode); q.next();) {
+        const double netto = q.value(0).toDouble() * q.value(1).toDouble();
         a.inkoop_g += netto;
-        a.inkoop_b += netto * btw_rate(tarief_van(r.value("btw_tarief")));
+        a.inkoop_b += netto * btw_rate(tarief_van(q.value(2)));
     }
 
-    for (const QSqlRecord& r :
-         db.rows("SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
-                 {periode.van, periode.tot})) {
-        const double rate = btw_rate(tarief_van(r.value("btw_tarief")));
-        const double basis = r.value("bedrag").toDouble() / (1 + rate);
+    for (QSqlQuery q =
+             db.exec("SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
+                     {periode.van, periode.tot});
+         q.next();) {
+        const double rate = btw_rate(tarief_van(q.value(1)));
+        const double basis = q.value(0).toDouble() / (1 + rate);
         a.kosten_g += basis;
         a.kosten_b += basis * rate;
     }

@@ -44,11 +44,13 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand) {
 
     const auto [van, tot] = periode_grenzen(jaar, maand);
     Db db = get_db();
-    const QHash<int, Totalen> totalen = get_factuur_totalen(db);
-    for (const QSqlRecord& r :
-         db.rows("SELECT id, type FROM facturen WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot})) {
-        const double netto = totalen.value(r.value("id").toInt()).netto;
-        const QString type = r.value("type").toString();
+    // Only the lines of the period's invoices; summed per invoice, then the invoices in id order.
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {}, van, tot);
+    QSqlQuery q =
+        db.exec("SELECT id, type FROM facturen WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
+    while (q.next()) {
+        const double netto = totalen.value(q.value(0).toInt()).netto;
+        const QString type = q.value(1).toString();
         if (type == QLatin1String("verkoop"))
             w.verkoop += netto;
         else if (type == QLatin1String("creditnota"))
@@ -59,11 +61,11 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand) {
     w.omzet = w.verkoop - w.credit;
     w.bruto_marge = w.omzet - w.inkoop;
 
-    for (const QSqlRecord& r :
-         db.rows("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
-                 {van, tot})) {
-        const QString cat = r.value("categorie").toString();
-        const double netto = kosten_netto(r.value("bedrag").toDouble(), r.value("btw_tarief").toString());
+    q = db.exec("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
+                {van, tot});
+    while (q.next()) {
+        const QString cat = q.value(0).toString();
+        const double netto = kosten_netto(q.value(1).toDouble(), q.value(2).toString());
         auto it = std::find_if(w.kosten_rows.begin(), w.kosten_rows.end(),
                                [&](const auto& g) { return g.first == cat; });
         if (it == w.kosten_rows.end())
@@ -75,9 +77,9 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand) {
     std::stable_sort(w.kosten_rows.begin(), w.kosten_rows.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
 
-    for (const QSqlRecord& r :
-         db.rows("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot}))
-        w.km += r.value("vergoeding").toDouble();
+    q = db.exec("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
+    while (q.next())
+        w.km += q.value(0).toDouble();
 
     double groepen = 0;
     for (const auto& g : w.kosten_rows)

@@ -2,24 +2,59 @@
 
 #include "core/db.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
-QString fmt_amount(double amount) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", amount); // correctly rounded, ties to even
+namespace {
+// "%.2f" grouped the Dutch way; to_chars with a precision rounds exactly as printf does, without the
+// cost of printf, which showed in every list of thousands of amounts.
+qsizetype dutch_amount(double amount, char* out) {
+    char buf[400]; // the widest finite double in fixed notation with two decimals fits
+    const auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed, 2);
+    const char* p = buf;
+    qsizetype n = 0;
+    if (*p == '-') out[n++] = *p++;
+    const char* dot = res.ptr - 3;
+    const qsizetype whole = dot - p;
+    for (qsizetype i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) out[n++] = '.';
+        out[n++] = p[i];
+    }
+    out[n++] = ',';
+    out[n++] = dot[1];
+    out[n++] = dot[2];
+    return n;
+}
+
+QString nonfinite_amount(double amount) {
+    // As the printf form always read: "inf,inf", "-nan,nan" and the like.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2f", amount);
     QString text = QString::fromLatin1(buf);
     const bool negative = text.startsWith('-');
     if (negative) text.remove(0, 1);
-    const qsizetype dot = text.indexOf('.');
-    QString whole = text.left(dot);
-    const QString cents = text.mid(dot + 1);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, '.');
-    return (negative ? QStringLiteral("-") : QString()) + whole + ',' + cents;
+    return (negative ? QStringLiteral("-") : QString()) + text + ',' + text;
+}
+} // namespace
+
+QString fmt_amount(double amount) {
+    if (!std::isfinite(amount)) return nonfinite_amount(amount);
+    char out[600];
+    return QString::fromLatin1(out, dutch_amount(amount, out));
 }
 
 QString fmt_eur(double amount) {
-    return QStringLiteral("€ ") + fmt_amount(amount);
+    if (!std::isfinite(amount)) return QStringLiteral("€ ") + nonfinite_amount(amount);
+    char out[600];
+    const qsizetype n = dutch_amount(amount, out);
+    QString text(n + 2, Qt::Uninitialized);
+    QChar* d = text.data();
+    d[0] = QChar(0x20AC);
+    d[1] = QLatin1Char(' ');
+    for (qsizetype i = 0; i < n; ++i)
+        d[i + 2] = QLatin1Char(out[i]);
+    return text;
 }
 
 const QList<std::pair<QString, double>>& BTW_TARIEVEN() {
@@ -68,11 +103,21 @@ QString rate_sql() {
 }
 
 QString lines_sql(const QString& where) {
-    return QStringLiteral("SELECT factuur_id, aantal, prijs, %1 FROM factuur_regels %2 ORDER BY factuur_id, id")
+    return QStringLiteral("SELECT factuur_id, aantal, prijs, %1 FROM factuur_regels %2 ORDER BY id")
         .arg(rate_sql(), where);
 }
 
-// Sums lines (ordered by invoice, then id) into per-invoice totals with the arithmetic of bereken_regels.
+// The same for the lines of the invoices that a condition on facturen f selects: one walk over the lines,
+// each invoice looked up by its key (CROSS JOIN keeps that order), with no sort. Enough for sum_lines, which
+// only needs each invoice's own lines in id order.
+QString selected_lines_sql(const QString& where) {
+    return QStringLiteral("SELECT r.factuur_id, r.aantal, r.prijs, %1 FROM factuur_regels r "
+                          "CROSS JOIN facturen f ON f.id = r.factuur_id WHERE %2 ORDER BY r.id")
+        .arg(rate_sql(), where);
+}
+
+// Sums lines into per-invoice totals with the arithmetic of bereken_regels. Each invoice's lines must
+// come in id order; lines of different invoices may interleave.
 QHash<int, Totalen> sum_lines(QSqlQuery& q) {
     QHash<int, Totalen> out;
     int current = -1;
@@ -119,4 +164,29 @@ QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
     for (auto it = all.begin(); it != all.end();)
         it = wanted.contains(it.key()) ? std::next(it) : all.erase(it);
     return all;
+}
+
+QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& types, const QString& van,
+                                                 const QString& tot) {
+    QStringList where;
+    QVariantList binds;
+    if (!types.isEmpty()) {
+        QStringList marks;
+        for (const QString& t : types) {
+            marks << QStringLiteral("?");
+            binds << t;
+        }
+        where << QStringLiteral("f.type IN (%1)").arg(marks.join(','));
+    }
+    if (!van.isEmpty()) {
+        where << QStringLiteral("f.datum >= ?");
+        binds << van;
+    }
+    if (!tot.isEmpty()) {
+        where << QStringLiteral("f.datum <= ?");
+        binds << tot;
+    }
+    if (where.isEmpty()) where << QStringLiteral("1");
+    QSqlQuery q = db.exec(selected_lines_sql(where.join(QStringLiteral(" AND "))), binds);
+    return sum_lines(q);
 }

@@ -97,6 +97,17 @@ const char* const MIGRATIONS_SECOND[] = {
     "ALTER TABLE bankimport ADD COLUMN gekoppeld_type TEXT",
 };
 
+// Indexes the lists and statements need on years of data. They change no column, so an older
+// database simply gets them at its next start.
+const char* const INDEXES[] = {
+    "CREATE INDEX IF NOT EXISTS idx_factuur_regels_factuur ON factuur_regels (factuur_id)",
+    "CREATE INDEX IF NOT EXISTS idx_facturen_type_datum ON facturen (type, datum)",
+    "CREATE INDEX IF NOT EXISTS idx_facturen_datum ON facturen (datum)",
+    "CREATE INDEX IF NOT EXISTS idx_kosten_datum ON kosten (datum)",
+    "CREATE INDEX IF NOT EXISTS idx_kilometers_datum ON kilometers (datum)",
+    "CREATE INDEX IF NOT EXISTS idx_bankimport_datum ON bankimport (datum)",
+};
+
 struct Account {
     const char* code;
     const char* naam;
@@ -222,5 +233,7 @@ void init_db() {
 
     for (const char* sql : MIGRATIONS_SECOND)
         try_exec(db, QString::fromUtf8(sql));
+    for (const char* sql : INDEXES)
+        db.exec(QString::fromUtf8(sql));
     tx.commit();
 }

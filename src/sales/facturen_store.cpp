@@ -142,31 +142,27 @@ bool is_betaald_of_verwerkt(const QString& status) {
 
 FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
     Db db = get_db();
+    // The lines of this type's invoices only, in one query.
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, QString(), QString());
     // Ties on the date keep the order of entry.
-    const QList<QSqlRecord> rows =
-        db.rows("SELECT f.id, f.nummer, f.datum, f.status, f.leverancier, k.naam AS klant_naam "
-                "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
-                "WHERE f.type = ? ORDER BY f.datum DESC, f.id",
-                {type});
-    QList<int> ids;
-    for (const QSqlRecord& r : rows)
-        ids << r.value("id").toInt();
-    // All lines in one query; an empty id list would mean every invoice.
-    const QHash<int, Totalen> totalen = ids.isEmpty() ? QHash<int, Totalen>{} : get_factuur_totalen(db, ids);
+    QSqlQuery q = db.exec("SELECT f.id, f.nummer, f.datum, f.status, f.leverancier, k.naam "
+                          "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
+                          "WHERE f.type = ? ORDER BY f.datum DESC, f.id",
+                          {type});
 
     FactuurLijsten out;
     const bool inkoop = type == QLatin1String("inkoop");
-    for (const QSqlRecord& r : rows) {
+    while (q.next()) {
         FactuurRij rij;
-        rij.id = r.value("id").toInt();
-        rij.nummer = r.value("nummer").toString();
-        rij.datum = r.value("datum").toString();
+        rij.id = q.value(0).toInt();
+        rij.nummer = q.value(1).toString();
+        rij.datum = q.value(2).toString();
         if (maand > 0) {
             const QDate d = QDate::fromString(rij.datum, Qt::ISODate);
             if (!d.isValid() || d.month() != maand) continue;
         }
-        rij.status = r.value("status").toString();
-        rij.naam = (inkoop ? r.value("leverancier") : r.value("klant_naam")).toString();
+        rij.status = q.value(3).toString();
+        rij.naam = q.value(inkoop ? 4 : 5).toString();
         if (rij.naam.isEmpty()) rij.naam = QStringLiteral("–");
         rij.totalen = totalen.value(rij.id);
         (is_betaald_of_verwerkt(rij.status) ? out.betaald : out.open).append(rij);

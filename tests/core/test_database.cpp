@@ -276,6 +276,12 @@ void TestDatabase::old_database_is_migrated_without_demo_data() {
     const auto p = db.row("SELECT voorraad_aantal, min_voorraad FROM producten");
     QVERIFY(p && !p->value(0).isNull() && !p->value(1).isNull());
     QCOMPARE(p->value(0).toDouble(), 0.0);
+    // The indexes the lists and statements need arrive on an old database too.
+    QStringList indexes;
+    for (const QSqlRecord& r : db.rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"))
+        indexes << r.value(0).toString();
+    for (const char* i : {"idx_factuur_regels_factuur", "idx_facturen_type_datum", "idx_kosten_datum"})
+        QVERIFY2(indexes.contains(QString(i)), i);
 }
 
 void TestDatabase::customers_without_invoices_get_no_demo_data() {

@@ -13,6 +13,8 @@ private slots:
     void totals_of_lines();
     void unknown_code_counts_as_21();
     void totals_of_many_invoices_match_one_by_one();
+    void totals_of_a_selection_data();
+    void totals_of_a_selection();
     void late_marker_data();
     void late_marker();
     void badge_colours();
@@ -69,6 +71,36 @@ void TestMoney::totals_of_many_invoices_match_one_by_one() {
     const QHash<int, Totalen> some = get_factuur_totalen(db, {1, 3});
     QCOMPARE(some.keys().size(), 2);
     QCOMPARE(get_factuur_totalen(999), Totalen{});
+}
+
+void TestMoney::totals_of_a_selection_data() {
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("van");
+    QTest::addColumn<QString>("tot");
+    QTest::addColumn<QList<int>>("ids");
+    // demo invoices: 1..3 sales (2024-01-15, 02-01, 03-10), 4 and 5 purchases (01-10, 02-05)
+    QTest::newRow("everything") << QStringList{} << QString() << QString() << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("sales") << QStringList{"verkoop"} << QString() << QString() << QList<int>{1, 2, 3};
+    QTest::newRow("period, bounds inclusive") << QStringList{} << "2024-01-15"
+                                              << "2024-02-05" << QList<int>{1, 2, 5};
+    QTest::newRow("two types up to a day")
+        << QStringList{"verkoop", "inkoop"} << QString() << "2024-01-31" << QList<int>{1, 4};
+    QTest::newRow("no match") << QStringList{"creditnota"} << QString() << QString() << QList<int>{};
+}
+
+void TestMoney::totals_of_a_selection() {
+    QFETCH(QStringList, types);
+    QFETCH(QString, van);
+    QFETCH(QString, tot);
+    QFETCH(QList<int>, ids);
+    TestEnv env;
+    Db db = get_db();
+    const QHash<int, Totalen> got = get_factuur_totalen_selectie(db, types, van, tot);
+    QList<int> keys = got.keys();
+    std::sort(keys.begin(), keys.end());
+    QCOMPARE(keys, ids);
+    for (int id : ids)
+        QCOMPARE(got.value(id), get_factuur_totalen(id));
 }
 
 void TestMoney::late_marker_data() {
