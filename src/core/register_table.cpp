@@ -26,6 +26,13 @@ RegisterTable::RegisterTable(const QStringList& headers, QWidget* parent) : QTab
     fit_header_widths(headers);
 }
 
+void RegisterTable::fit_column_to(int column, const QStringList& texts) {
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(t));
+    setColumnWidth(column, std::max(columnWidth(column), widest + 2 * 12 + 4)); // item padding 12 px
+}
+
 void RegisterTable::fit_header_widths(const QStringList& headers) {
     // The header style (11 px bold, letter spacing 1 px, padding 12 px each side) is wider than Qt's
     // default column; no heading should be cut off where a page leaves the width to the table.

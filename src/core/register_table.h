@@ -41,6 +41,8 @@ public:
     int button_height() const { return button_height_; }
     int button_spacing() const { return button_spacing_; }
     void set_row_buttons(int row, const QStringList& texts);
+    // Widens a column so each of these texts fits in a cell (for columns with a known set of values).
+    void fit_column_to(int column, const QStringList& texts);
 
     // Cell helpers; texts are plain text, never rich text.
     QTableWidgetItem* set_text(int row, int column, const QString& text,

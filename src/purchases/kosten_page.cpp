@@ -26,6 +26,12 @@ void KostenPage::_build() {
                              "Betaalwijze", "Aftrekbaar", ""},
                             {.stretch_column = 2, .row_height = 39, .button_spacing = 6});
     table = card->table();
+    // Categories and payment methods come from fixed lists; show them whole.
+    table->fit_column_to(1, KOSTEN_CATS());
+    QStringList methoden;
+    for (const auto& m : BETAALWIJZEN())
+        methoden << m.first;
+    table->fit_column_to(6, methoden);
     lbl_totaal = card->add_info_label(QStringLiteral("Totaal: –"));
     auto* lbl_cat = new QLabel(QStringLiteral("Categorie:"));
     lbl_cat->setStyleSheet(QStringLiteral("color: #4a5068; font-size: 12px;"));
