@@ -2,6 +2,7 @@
 
 #include "core/db.h"
 #include "core/numbering.h"
+#include "core/platform.h"
 #include "core/settings.h"
 
 #include <QDate>
@@ -191,6 +192,7 @@ FactuurMail factuur_mail(int factuur_id, const Settings& settings) {
     m.subject = QStringLiteral("Factuur %1 — %2").arg(nummer, bedrijf);
     m.body = QStringLiteral("Geachte %1,\n\nHierbij ontvangt u factuur %2.\n\nMet vriendelijke groet,\n%3")
                  .arg(naam.isEmpty() ? QStringLiteral("relatie") : naam, nummer, bedrijf);
-    m.pdf_label = nummer + QStringLiteral(".pdf");
+    // The attachment's name is a file name: "2024/002" must not read as a folder.
+    m.pdf_label = platform::safe_file_name(nummer) + QStringLiteral(".pdf");
     return m;
 }

@@ -64,6 +64,7 @@ private slots:
     void new_edit_and_double_click_open_the_editor();
     void delete_removes_invoice_with_its_lines();
     void pdf_and_print_buttons();
+    void pdf_print_and_mail_failures();
     void mail_prepares_message_data();
     void mail_prepares_message();
     void attachment_button_of_purchase();
@@ -245,48 +246,120 @@ void TestFacturenPage::pdf_and_print_buttons() {
     QFile::remove(tijdelijk);
 }
 
+void TestFacturenPage::pdf_print_and_mail_failures() {
+    TestEnv env;
+    QStringList handed;
+    platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
+    FacturenPage page("verkoop");
+    toon(page);
+    page.refresh();
+    QList<FacturenPage::MailOpdracht> mails;
+    page.run_mail = [&](const FacturenPage::MailOpdracht& m) { mails << m; };
+
+    // The desktop cannot take the file (no program to hand it to): the user is told where it is.
+    {
+        const QByteArray path = qgetenv("PATH");
+        QDir().mkpath(env.path("leeg"));
+        qputenv("PATH", QFile::encodeName(env.path("leeg")));
+        platform::set_hand_over_for_tests({});
+        const bool geklikt = click_row_button(page.tbl_open, 0, "Print");
+        qputenv("PATH", path);
+        platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
+        QVERIFY(geklikt);
+        QCOMPARE(env.prompts().last().title, QString("Printen"));
+        const QStringList regels = env.prompts().last().text.split('\n');
+        QCOMPARE(regels.size(), 2);
+        QCOMPARE(regels[0], QString("Open dit bestand om te printen:"));
+        QVERIFY(regels[1].endsWith(".pdf"));
+        QVERIFY(QFileInfo(regels[1]).size() > 0); // kept for the user
+        QFile::remove(regels[1]);
+    }
+
+    // A folder that does not exist: the writer's reason is shown.
+    const QString mis = env.path("geen-map/uit.pdf");
+    env.prompts().answer(mis);
+    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QVERIFY2(env.prompts().last().text.contains(mis), qPrintable(env.prompts().last().text));
+
+    // The invoice went away after the list was drawn: nothing is drawn, handed over or mailed.
+    get_db().exec("DELETE FROM facturen WHERE nummer = 'F2024-002'");
+    env.prompts().clear();
+    env.prompts().answer(env.path("weg.pdf"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QCOMPARE(env.prompts().asked().at(0).text, QString("factuur.pdf"));
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QCOMPARE(env.prompts().last().text, QString("Factuur niet gevonden"));
+    QVERIFY(!QFileInfo::exists(env.path("weg.pdf")));
+
+    QVERIFY(click_row_button(page.tbl_open, 0, "Print"));
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QVERIFY(handed.isEmpty());
+
+    QVERIFY(click_row_button(page.tbl_open, 0, "Mail"));
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
+    QCOMPARE(env.prompts().last().title, QString("PDF fout"));
+    QCOMPARE(env.prompts().last().text, QString("Factuur niet gevonden"));
+    QVERIFY(mails.isEmpty());
+}
+
 void TestFacturenPage::mail_prepares_message_data() {
     QTest::addColumn<bool>("klant_weg");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("aanhef");
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<QString>("label"); // the attachment's file name
     QTest::newRow("customer") << false << "info@korenbloem.example.com"
-                              << "Bakkerij De Korenbloem";
+                              << "Bakkerij De Korenbloem"
+                              << "F2024-002"
+                              << "F2024-002.pdf";
     QTest::newRow("deleted customer") << true << ""
-                                      << "relatie";
+                                      << "relatie"
+                                      << "F2024-002"
+                                      << "F2024-002.pdf";
+    // The text keeps the number; only the file name loses the characters a file name cannot hold.
+    QTest::newRow("number with a slash") << false << "info@korenbloem.example.com"
+                                         << "Bakkerij De Korenbloem"
+                                         << "2024/002"
+                                         << "2024-002.pdf";
 }
 
 void TestFacturenPage::mail_prepares_message() {
     QFETCH(bool, klant_weg);
     QFETCH(QString, to);
     QFETCH(QString, aanhef);
+    QFETCH(QString, nummer);
+    QFETCH(QString, label);
     TestEnv env;
     Settings s = load_settings();
     s.set("bedrijf_naam", "Jansen, B.V.");
     save_settings(s);
     if (klant_weg) get_db().exec("DELETE FROM klanten WHERE id = 2");
+    get_db().exec("UPDATE facturen SET nummer = ? WHERE nummer = 'F2024-002'", {nummer});
     FacturenPage page("verkoop");
     toon(page);
     page.refresh();
     QList<FacturenPage::MailOpdracht> mails;
     page.run_mail = [&](const FacturenPage::MailOpdracht& m) { mails << m; };
     const QString status =
-        get_db().scalar("SELECT status FROM facturen WHERE nummer = 'F2024-002'").toString();
+        get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString();
 
     QVERIFY(click_row_button(page.tbl_open, 0, "Mail"));
     QCOMPARE(mails.size(), 1);
     const auto& m = mails[0];
     QCOMPARE(m.to, to);
-    QCOMPARE(m.subject, QString("Factuur F2024-002 — Jansen, B.V."));
-    QCOMPARE(m.body,
-             QString("Geachte %1,\n\nHierbij ontvangt u factuur F2024-002.\n\nMet vriendelijke groet,\n"
-                     "Jansen, B.V.")
-                 .arg(aanhef));
-    QCOMPARE(m.pdf_label, QString("F2024-002.pdf"));
+    QCOMPARE(m.subject, QString("Factuur %1 — Jansen, B.V.").arg(nummer));
+    QCOMPARE(m.body, QString("Geachte %1,\n\nHierbij ontvangt u factuur %2.\n\nMet vriendelijke groet,\n"
+                             "Jansen, B.V.")
+                         .arg(aanhef, nummer));
+    QCOMPARE(m.pdf_label, label);
     QVERIFY(m.pdf_path.endsWith(".pdf"));
     QCOMPARE(QFileInfo(m.pdf_path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     QVERIFY(QFileInfo(m.pdf_path).size() > 0);
     QVERIFY(env.prompts().asked().isEmpty());
-    QCOMPARE(get_db().scalar("SELECT status FROM facturen WHERE nummer = 'F2024-002'").toString(), status);
+    QCOMPARE(get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString(), status);
     QFile::remove(m.pdf_path);
 }
 
