@@ -61,9 +61,12 @@ int save_factuur(const FactuurRecord& f) {
     int id = 0;
     if (f.id) {
         id = *f.id;
-        db.exec("UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
-                "leverancier_id = ?, grootboek_id = ?, notities = ? WHERE id = ?",
-                {f.datum, f.status, betaald, klant, lev, lev_id, rekening, f.notities, id});
+        const QSqlQuery q = db.exec(
+            "UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
+            "leverancier_id = ?, grootboek_id = ?, notities = ? WHERE id = ?",
+            {f.datum, f.status, betaald, klant, lev, lev_id, rekening, f.notities, id});
+        // An invoice deleted meanwhile must not get orphan lines under its old id.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
         db.exec("DELETE FROM factuur_regels WHERE factuur_id = ?", {id});
     } else {
         // Numbered on this connection, inside the transaction, so the number and the insert agree.

@@ -78,6 +78,7 @@ private slots:
     void new_supplier_refills_the_list();
     void failed_save_keeps_everything_data();
     void failed_save_keeps_everything();
+    void invoice_deleted_meanwhile_gets_no_lines();
     void locked_database_stores_nothing();
     void attachment_upload_open_and_store();
     void pdf_and_print_of_stored_invoice();
@@ -435,6 +436,24 @@ void TestFactuurDialog::failed_save_keeps_everything() {
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels").toInt(), regels_voor);
     QCOMPARE(omschrijving(dlg.tabel, 0), QString("Blijft staan"));
     QCOMPARE(dlg.notities->toPlainText(), QString("getypt"));
+}
+
+void TestFactuurDialog::invoice_deleted_meanwhile_gets_no_lines() {
+    TestEnv env;
+    bedrijf_compleet();
+    const int id = factuur_id("F2024-002");
+    FactuurDialog dlg(nullptr, "verkoop", id);
+    {
+        Db db = get_db();
+        db.exec("DELETE FROM factuur_regels WHERE factuur_id = ?", {id});
+        db.exec("DELETE FROM facturen WHERE id = ?", {id});
+    }
+    dlg._save();
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QVERIFY2(env.prompts().last().text.contains("Factuur niet gevonden"),
+             qPrintable(env.prompts().last().text));
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels WHERE factuur_id = ?", {id}).toInt(), 0);
 }
 
 void TestFactuurDialog::locked_database_stores_nothing() {
