@@ -7,8 +7,9 @@
 #include "documents/pdf_writer.h"
 
 #include <QDate>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 using pdf::Align;
@@ -64,13 +65,13 @@ QString printed_date(const QString& iso) {
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
 }
 
+// Always a decimal point: printf would follow the C locale, which Qt sets from the desktop (a
+// Dutch desktop would print 2,50).
 QString printed_quantity(double a) {
-    char buf[64];
-    if (std::isfinite(a) && std::floor(a) == a)
-        std::snprintf(buf, sizeof buf, "%.0f", a);
-    else
-        std::snprintf(buf, sizeof buf, "%.2f", a);
-    return QString::fromLatin1(buf);
+    char buf[400]; // the widest finite double in fixed notation with two decimals fits
+    const int decimals = std::isfinite(a) && std::floor(a) == a ? 0 : 2;
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 QColor status_colour(const QString& status, const QColor& fallback) {
@@ -152,6 +153,7 @@ private:
         if (!table || n == 0) return {{0, n}};
         const double fs = block_number(*table, "font_size", 9);
         const double header = 2.0 * fs, row = 1.8 * fs;
+        if (!(row > 0)) return {{0, n}}; // no rows to count by; the writer refuses such a size anyway
         const double first_row_bottom = block_rect(*table).top() - header - row;
         double limit = 0;
         for (const char* id : {"totalen", "footer_bar"}) {
@@ -162,7 +164,7 @@ private:
             }
         }
         const double room = block_rect(*table).top() - header - limit;
-        const int per_page = std::max(1, int(std::floor((room + 1e-6) / row)));
+        const int per_page = int(std::clamp(std::floor((room + 1e-6) / row), 1.0, double(n)));
         std::vector<Rows> pages;
         for (int start = 0; start < n; start += per_page)
             pages.push_back({start, std::min(n, start + per_page)});
