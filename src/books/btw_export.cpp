@@ -3,8 +3,8 @@
 #include "books/btw_aangifte.h"
 #include "books/statement_xlsx.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 QString btw_export_bestandsnaam(const QString& periode) {
     return QStringLiteral("BTW_") + QString(periode).replace(QLatin1Char(' '), QLatin1Char('_')) +
@@ -13,10 +13,13 @@ QString btw_export_bestandsnaam(const QString& periode) {
 
 namespace {
 // Exact decimal rounding of the binary value (ties to even), without a negative zero.
+// to_chars/from_chars ignore the desktop's number format, which Qt installs for the C library.
 double rond2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    const double r = std::strtod(buf, nullptr);
+    if (!std::isfinite(v)) return v;
+    char buf[400];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+    double r = 0;
+    std::from_chars(buf, end, r);
     return r == 0 ? 0.0 : r;
 }
 
