@@ -3,6 +3,7 @@
 #include "app/page_registry.h"
 #include "app/sidebar_entries.h"
 #include "app/style.h"
+#include "app/velmora_application.h"
 #include "core/clock.h"
 #include "core/dialog_widgets.h"
 #include "core/page.h"
@@ -37,26 +38,33 @@ QWidget* MainWindow::build_sidebar() {
     sidebar = new QFrame;
     sidebar->setObjectName("sidebar");
     sidebar->setFixedWidth(220);
+    // The blocks inside are plain widgets, which the application's QWidget rule would paint in the page
+    // grey; the sidebar is white throughout, so hovered buttons (#f2f4f7) stand out from it.
+    sidebar->setStyleSheet("QWidget#sidebar_block { background: #ffffff; }");
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     const Settings settings = load_settings();
     auto* name_block = new QWidget;
+    name_block->setObjectName("sidebar_block");
     name_block->setFixedHeight(72);
     auto* names = new QVBoxLayout(name_block);
     names->setContentsMargins(20, 20, 20, 14);
     names->setSpacing(2);
     lbl_app_naam = new QLabel(settings.value("app_naam", "Velmora"));
     lbl_app_naam->setObjectName("logo_title");
+    lbl_app_naam->setTextFormat(Qt::PlainText);
     lbl_app_sub = new QLabel(settings.value("app_subtitel", "BOEKHOUDING PRO").toUpper());
     lbl_app_sub->setObjectName("logo_sub");
+    lbl_app_sub->setTextFormat(Qt::PlainText);
     names->addWidget(lbl_app_naam);
     names->addWidget(lbl_app_sub);
     column->addWidget(name_block);
     column->addWidget(make_divider());
 
     auto* nav_area = new QWidget;
+    nav_area->setObjectName("sidebar_block");
     auto* nav = new QVBoxLayout(nav_area);
     nav->setContentsMargins(12, 12, 12, 12);
     nav->setSpacing(2);
@@ -84,10 +92,12 @@ QWidget* MainWindow::build_sidebar() {
     nav_scroll->setWidgetResizable(true);
     nav_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nav_scroll->setWidget(nav_area);
+    nav_scroll->viewport()->setObjectName("sidebar_block");
     column->addWidget(nav_scroll, 1);
     column->addWidget(make_divider());
 
     auto* year_block = new QWidget;
+    year_block->setObjectName("sidebar_block");
     year_block->setFixedHeight(52);
     auto* year_row = new QHBoxLayout(year_block);
     year_row->setContentsMargins(16, 10, 16, 10);
@@ -144,7 +154,12 @@ void MainWindow::_nav(const QString& key) {
     current_key_ = key;
     if (Page* page = pages.value(key)) {
         stack->setCurrentWidget(page);
-        page->refresh();
+        // A failing refresh ends this visit only, also the first one while the window is being built.
+        try {
+            page->refresh();
+        } catch (...) {
+            report_current_error(this);
+        }
     }
 }
 

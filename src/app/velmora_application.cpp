@@ -8,12 +8,20 @@ VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(ar
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const DbError& e) {
-        prompts::critical(nullptr, "Fout", e.text());
-    } catch (const std::exception& e) {
-        prompts::critical(nullptr, "Fout", QString::fromUtf8(e.what()));
     } catch (...) {
-        prompts::critical(nullptr, "Fout", "Er is een onverwachte fout opgetreden.");
+        report_current_error(nullptr);
     }
     return false;
+}
+
+void report_current_error(QWidget* parent) {
+    try {
+        throw;
+    } catch (const DbError& e) {
+        prompts::critical(parent, "Fout", e.text());
+    } catch (const std::exception& e) {
+        prompts::critical(parent, "Fout", QString::fromUtf8(e.what()));
+    } catch (...) {
+        prompts::critical(parent, "Fout", "Er is een onverwachte fout opgetreden.");
+    }
 }

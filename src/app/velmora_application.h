@@ -9,3 +9,6 @@ public:
     VelmoraApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Shows the exception being handled in a critical box titled "Fout". Call it only inside a catch block.
+void report_current_error(QWidget* parent);

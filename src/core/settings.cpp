@@ -69,9 +69,10 @@ Settings load_settings() {
             s = DEFAULT_SETTINGS(); // a corrupt file loads as the defaults
         }
     }
-    // Credentials live in the credential store; a value left in clear in an older file is used
-    // until the next save moves it out.
+    // Credentials live in the credential store. A save never leaves one in the file, so a value in clear
+    // there was written since (an older version, a restored file) and wins; the next save moves it out.
     for (const QString& key : CREDENTIAL_KEYS()) {
+        if (!s.value(key).isEmpty()) continue;
         std::optional<QString> stored = credentials::read(key);
         if (stored && !stored->isEmpty()) s.set(key, *stored);
     }

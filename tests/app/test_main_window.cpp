@@ -23,6 +23,11 @@ public:
     int refreshes = 0;
     void refresh() override { ++refreshes; }
 };
+
+class FailingPage : public Page {
+public:
+    void refresh() override { throw DbError("no such table: kapot"); }
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -31,6 +36,8 @@ private slots:
     void sidebar_entries_in_order();
     void every_key_has_its_page_and_title();
     void nav_marks_button_and_refreshes_each_visit();
+    void failing_refresh_ends_the_visit_only();
+    void sidebar_is_white_throughout();
     void sidebar_names_come_from_settings();
     void refresh_dashboard_from_any_child();
     void scale_table_data();
@@ -63,12 +70,15 @@ void TestMainWindow::every_key_has_its_page_and_title() {
     TestEnv env;
     MainWindow w;
     QStringList keys;
-    for (const PageEntry& e : page_registry()) keys << e.key;
-    QCOMPARE(keys, (QStringList{"dashboard", "verkoop", "inkoop", "offertes", "kosten", "klanten", "producten",
-                                "leveranciers", "voorraad", "inventaris", "leningen", "kilometers", "bankimport",
-                                "btw", "rapportages", "grootboek", "balans", "aging", "instellingen", "rekeningen",
-                                "creditnotas", "winstverlies", "herinneringen", "reconciliatie", "periodiek",
-                                "accountant", "uren"}));
+    for (const PageEntry& e : page_registry())
+        keys << e.key;
+    QCOMPARE(keys,
+             (QStringList{"dashboard",   "verkoop",      "inkoop",        "offertes",      "kosten",
+                          "klanten",     "producten",    "leveranciers",  "voorraad",      "inventaris",
+                          "leningen",    "kilometers",   "bankimport",    "btw",           "rapportages",
+                          "grootboek",   "balans",       "aging",         "instellingen",  "rekeningen",
+                          "creditnotas", "winstverlies", "herinneringen", "reconciliatie", "periodiek",
+                          "accountant",  "uren"}));
     QCOMPARE(w.pages.size(), 27);
     QCOMPARE(w.nav_btns.size(), 27);
     QCOMPARE(w.stack->count(), 27);
@@ -102,6 +112,38 @@ void TestMainWindow::nav_marks_button_and_refreshes_each_visit() {
     QCOMPARE(w.nav_btns.value("dashboard")->objectName(), QString("nav_btn"));
 }
 
+void TestMainWindow::failing_refresh_ends_the_visit_only() {
+    TestEnv env;
+    MainWindow w;
+    auto* failing = new FailingPage;
+    w.stack->addWidget(failing);
+    w.pages.insert("kosten", failing);
+    w._nav("kosten"); // called directly, as the window does for its first page: nothing may escape
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
+    QCOMPARE(env.prompts().last().title, QString("Fout"));
+    QCOMPARE(env.prompts().last().text, QString("no such table: kapot"));
+    QCOMPARE(w.stack->currentWidget(), failing);
+    QCOMPARE(w.topbar_title->text(), QString("Kosten"));
+    w._nav("klanten");
+    QCOMPARE(w.current_key(), QString("klanten"));
+    QCOMPARE(env.prompts().asked().size(), 1);
+}
+
+void TestMainWindow::sidebar_is_white_throughout() {
+    TestEnv env;
+    _apply_ui_scale(qApp, 1.0);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QImage shot = w.sidebar->grab().toImage();
+    const int h = shot.height();
+    // name block, the margin beside the navigation buttons, the year block
+    for (const QPoint& p : {QPoint(150, 8), QPoint(4, 150), QPoint(4, h - 26), QPoint(100, h - 4)})
+        QVERIFY2(
+            shot.pixelColor(p) == QColor("#ffffff"),
+            qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(shot.pixelColor(p).name())));
+}
+
 void TestMainWindow::sidebar_names_come_from_settings() {
     TestEnv env;
     Settings s = load_settings();
@@ -116,6 +158,9 @@ void TestMainWindow::sidebar_names_come_from_settings() {
     save_settings(s);
     w.refresh_after_start();
     QCOMPARE(w.lbl_app_naam->text(), QString("Nieuw"));
+    // The user's own texts are shown as typed, never as markup.
+    QCOMPARE(w.lbl_app_naam->textFormat(), Qt::PlainText);
+    QCOMPARE(w.lbl_app_sub->textFormat(), Qt::PlainText);
 }
 
 void TestMainWindow::refresh_dashboard_from_any_child() {

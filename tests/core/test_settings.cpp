@@ -27,6 +27,7 @@ private slots:
     void save_writes_ascii_json_in_key_order();
     void accented_values_round_trip();
     void secrets_never_reach_the_settings_file();
+    void secret_in_clear_moves_out_at_next_save_data();
     void secret_in_clear_moves_out_at_next_save();
     void credential_file_is_private();
     void failed_save_throws();
@@ -117,8 +118,22 @@ void TestSettings::secrets_never_reach_the_settings_file() {
     QCOMPARE(back.value("gemini_api_key"), QString("AIza-sleutel"));
 }
 
+void TestSettings::secret_in_clear_moves_out_at_next_save_data() {
+    QTest::addColumn<QString>("stored"); // what the credential store held before, empty for nothing
+    QTest::newRow("store empty") << QString();
+    // A file restored or written by an older version is newer than what the store holds.
+    QTest::newRow("store holds an older value") << QString("eerder-opgeslagen");
+}
+
 void TestSettings::secret_in_clear_moves_out_at_next_save() {
+    QFETCH(QString, stored);
     TestEnv env(false);
+    if (!stored.isEmpty()) {
+        Settings before = load_settings();
+        before.set("smtp_pass", stored);
+        save_settings(before);
+        QCOMPARE(load_settings().value("smtp_pass"), stored);
+    }
     write_file(settings_file(), R"({"bedrijf_naam": "Jansen", "smtp_pass": "oud-in-klare-tekst"})");
     Settings s = load_settings();
     QCOMPARE(s.value("smtp_pass"), QString("oud-in-klare-tekst"));
