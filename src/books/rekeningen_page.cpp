@@ -53,6 +53,7 @@ void RekeningenPage::refresh() {
         table->set_text(i, 2, r.type);
         table->set_text(i, 3, r.actief ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     }
+    card->fit_columns();
     lbl_count->setText(QStringLiteral("%1 rekeningen").arg(rows.size()));
 }
 

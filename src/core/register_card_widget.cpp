@@ -3,18 +3,22 @@
 #include "core/dialog_widgets.h"
 #include "core/register_table.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int BUTTON_HEIGHT = 29;
 constexpr int BUTTON_COLUMN = 140;
+constexpr int MAX_FITTED_WIDTH = 240; // leaves the stretching name column room in a small window
 } // namespace
 
-RegisterCard::RegisterCard(QWidget* page, const QStringList& headers, const Look& look) : QFrame(page) {
+RegisterCard::RegisterCard(QWidget* page, const QStringList& headers, const Look& look)
+    : QFrame(page), stretch_column_(look.stretch_column) {
     setObjectName(QStringLiteral("card"));
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +68,33 @@ QPushButton* RegisterCard::add_primary_button(const QString& text, int height) {
     button->setFixedHeight(height);
     header_->addWidget(button);
     return button;
+}
+
+void RegisterCard::fit_columns() {
+    const int button_column = table_->columnCount() - 1;
+    if (built_widths_.isEmpty())
+        for (int c = 0; c < button_column; ++c)
+            built_widths_ << table_->columnWidth(c);
+    table_->ensurePolished();
+    const QFontMetrics fm = table_->fontMetrics();
+    for (int c = 0; c < button_column; ++c) {
+        if (c == stretch_column_) continue;
+        int widest = -1, widest_advance = -1;
+        for (int r = 0; r < table_->rowCount(); ++r) {
+            const QTableWidgetItem* it = table_->item(r, c);
+            if (!it) continue;
+            if (const int advance = fm.horizontalAdvance(it->text()); advance > widest_advance) {
+                widest = r;
+                widest_advance = advance;
+            }
+        }
+        int width = built_widths_[c];
+        if (widest >= 0) {
+            const int needed = table_->sizeHintForIndex(table_->model()->index(widest, c)).width();
+            width = std::max(width, std::min(needed, MAX_FITTED_WIDTH));
+        }
+        table_->setColumnWidth(c, width);
+    }
 }
 
 std::optional<int> RegisterCard::id_at(int row) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFrame>
+#include <QList>
 #include <optional>
 
 class QHBoxLayout;
@@ -27,6 +28,11 @@ public:
     void add_control(QWidget* widget);
     QPushButton* add_primary_button(const QString& text, int height);
 
+    // Widens every column but the stretching one and the buttons to its widest text (up to 240 px),
+    // never below the width it was built with, so e-mail addresses, VAT numbers and amounts are not
+    // cut off. Pages call it after filling the table.
+    void fit_columns();
+
     RegisterTable* table() const { return table_; }
     std::optional<int> id_at(int row) const;
 
@@ -38,5 +44,7 @@ signals:
 private:
     QHBoxLayout* header_;
     int left_count_ = 0;
+    int stretch_column_;
+    QList<int> built_widths_; // taken at the first fit, after the page has set its own widths
     RegisterTable* table_;
 };

@@ -46,6 +46,7 @@ void LeveranciersPage::refresh() {
         table->set_text(i, 5, l.stad);
         table->set_text(i, 6, l.betalingstermijn);
     }
+    card->fit_columns();
     lbl_count->setText(QStringLiteral("%1 leveranciers").arg(rows.size()));
 }
 

@@ -44,6 +44,7 @@ void KlantenPage::refresh() {
         table->set_text(i, 4, or_dash(k.kvk));
         table->set_text(i, 5, or_dash(k.btwnr));
     }
+    card->fit_columns();
 }
 
 void KlantenPage::_on_double_click(int row) {

@@ -18,7 +18,7 @@ ProductenPage::ProductenPage() {
 }
 
 void ProductenPage::_build() {
-    auto* card =
+    card =
         new RegisterCard(this, {"Naam", "Categorie", "Prijs excl.", "BTW", "Incl. BTW", "Eenheid", ""}, {});
     table = card->table();
     QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuw product"), 34);
@@ -43,6 +43,7 @@ void ProductenPage::refresh() {
         table->set_text(i, 4, fmt_eur(prijs_incl(p)), right);
         table->set_text(i, 5, p.eenheid);
     }
+    card->fit_columns();
 }
 
 void ProductenPage::_new() {

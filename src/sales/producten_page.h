@@ -1,6 +1,7 @@
 #pragma once
 #include "core/page.h"
 
+class RegisterCard;
 class RegisterTable;
 
 // The price list of products and services.
@@ -14,6 +15,7 @@ public:
     void _edit(int product_id);
     void _delete(int product_id, const QString& naam);
 
+    RegisterCard* card = nullptr;
     RegisterTable* table = nullptr;
 
 private:

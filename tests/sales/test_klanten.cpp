@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "books/rekeningen_page.h"
 #include "core/db.h"
+#include "core/page.h"
 #include "core/register_table.h"
 #include "purchases/leveranciers_page.h"
 #include "sales/klant_dialog.h"
@@ -11,10 +12,12 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace {
 void on_next_dialog(std::function<void(QWidget*)> f) {
@@ -153,6 +156,50 @@ private slots:
         emit page.table->cellDoubleClicked(0, 3);
         QCOMPARE(titles, QStringList({"Klant bewerken:Bakkerij De Korenbloem",
                                       "Klant bewerken:Studio Rivierzicht Architecten"}));
+    }
+
+    // Long e-mail addresses, VAT numbers, cities and amounts are listed whole, not cut off; the
+    // widths a page sets are the least a column gets.
+    void long_texts_fit_their_columns_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("klanten") << "klanten";
+        QTest::newRow("producten") << "producten";
+        QTest::newRow("leveranciers") << "leveranciers";
+        QTest::newRow("rekeningen") << "rekeningen";
+    }
+    void long_texts_fit_their_columns() {
+        QFETCH(QString, key);
+        TestEnv env;
+        {
+            Db db = get_db();
+            db.exec("INSERT INTO klanten (naam, email, telefoon, kvk, btwnr, stad) VALUES ('A', "
+                    "'facturen@voorbeeldbedrijf.nl', '+31 (0)20 123 45 67', '12345678 0000', "
+                    "'NL123456789B01', 'Alphen aan den Rijn')");
+            db.exec("INSERT INTO producten (naam, categorie, prijs, btw_tarief, eenheid) VALUES ('A', "
+                    "'Diensten en advies', 123456.78, '21%', 'per kwartaal')");
+            db.exec("INSERT INTO leveranciers (naam, email, btwnr, stad, betalingstermijn) VALUES ('A', "
+                    "'facturen@voorbeeldbedrijf.nl', 'NL123456789B01', 'Alphen aan den Rijn', '30 dagen')");
+            db.exec("INSERT INTO grootboek_rekeningen (code, naam, type) VALUES ('4100.200.300', 'A', "
+                    "'kosten')");
+        }
+        std::unique_ptr<Page> page;
+        if (key == "klanten") page = std::make_unique<KlantenPage>();
+        if (key == "producten") page = std::make_unique<ProductenPage>();
+        if (key == "leveranciers") page = std::make_unique<LeveranciersPage>();
+        if (key == "rekeningen") page = std::make_unique<RekeningenPage>();
+        auto* table = page->findChild<RegisterTable*>();
+        QVERIFY(table);
+        page->refresh();
+        const int buttons = table->columnCount() - 1;
+        for (int c = 0; c < buttons; ++c) {
+            if (table->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch) continue;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const int needed = table->sizeHintForIndex(table->model()->index(r, c)).width();
+                QVERIFY2(table->columnWidth(c) >= needed, qPrintable(table->item(r, c)->text()));
+            }
+        }
+        QCOMPARE(table->columnWidth(buttons), 140);
+        if (key == "rekeningen") QCOMPARE(table->columnWidth(3), 70); // "Ja" needs less
     }
 
     // The four registers sit in the main window and reload on every visit.
