@@ -1,5 +1,7 @@
 #include "books/statement_xlsx.h"
 
+#include "core/c_numeric_locale.h"
+
 #include <QFile>
 
 lxw_workbook* werkmap_nieuw(const QString& path, QString& error) {
@@ -10,7 +12,12 @@ lxw_workbook* werkmap_nieuw(const QString& path, QString& error) {
 }
 
 std::pair<bool, QString> werkmap_sluiten(lxw_workbook* wb, const QString& path) {
-    const lxw_error err = workbook_close(wb);
+    lxw_error err;
+    {
+        // The sheets are written here, numbers through printf: never with a decimal comma.
+        CNumericLocale c_numbers;
+        err = workbook_close(wb);
+    }
     if (err != LXW_NO_ERROR)
         return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1 (%2)")
                            .arg(path, QString::fromUtf8(lxw_strerror(err)))};

@@ -1,8 +1,11 @@
 // The VAT return page: periods, boxes and colours, and the workbook it exports, read back.
 #include "app/main_window.h"
+#include "books/btw_aangifte.h"
+#include "books/btw_export.h"
 #include "books/btw_page.h"
 #include "core/db.h"
 #include "core/settings.h"
+#include "support/comma_locale.h"
 #include "support/test_env.h"
 #include "support/xlsx_reader.h"
 
@@ -65,6 +68,7 @@ private slots:
     void combo_alone_does_not_recompute();
     void export_workbook_read_back();
     void export_uses_last_computed_period();
+    void export_ignores_the_desktop_number_format();
     void export_cancel_and_failure();
     void shown_through_main_window();
 };
@@ -249,6 +253,23 @@ void TestBtwPage::export_workbook_read_back() {
     QCOMPARE(x.style("B9").fill_color, QString("F0FDF4"));
     QCOMPARE(x.style("D9").fill_color, QString("F0FDF4"));
     QVERIFY(x.style("A9").fill_color.isEmpty() || x.style("A9").fill_pattern == "none");
+}
+
+void TestBtwPage::export_ignores_the_desktop_number_format() {
+    TestEnv env;
+    leeg();
+    verkoop("verkoop", "2024-01-10", 3, 33.33, "21%");
+    kosten("2024-02-01", 1210, "21%");
+    const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 1));
+    QVERIFY(export_btw_xlsx(a, "Test", env.path("punt.xlsx")).first);
+    {
+        CommaLocale comma;
+        if (!comma.active()) QSKIP("no locale with a decimal comma could be made");
+        QVERIFY(export_btw_xlsx(a, "Test", env.path("komma.xlsx")).first);
+    }
+    const QMap<QString, QString> cells = XlsxReader(env.path("punt.xlsx")).stored_texts();
+    QCOMPARE(cells.value("C5").toDouble(), 99.99);
+    QCOMPARE(XlsxReader(env.path("komma.xlsx")).stored_texts(), cells);
 }
 
 void TestBtwPage::export_uses_last_computed_period() {

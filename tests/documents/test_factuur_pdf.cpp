@@ -4,6 +4,7 @@
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
 #include "support/pdf_text.h"
+#include "support/comma_locale.h"
 #include "support/test_env.h"
 
 #include <QPainter>
@@ -101,18 +102,6 @@ pdftext::Word one_in(const pdftext::Document& d, const QString& text, const Box&
     return {};
 }
 
-// Switches the C library's number format to one with a decimal comma, as Qt does at start-up on a
-// Dutch desktop; builds such a locale into dir when none is installed. False when neither works.
-bool use_comma_locale(const QTemporaryDir& dir) {
-    const auto comma = [] { return *std::localeconv()->decimal_point == ','; };
-    for (const char* name : {"nl_NL.UTF-8", "nl_NL.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name) && comma()) return true;
-    QProcess::execute(QStringLiteral("localedef"),
-                      {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
-                       QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("nl_NL.UTF-8"))});
-    qputenv("LOCPATH", dir.path().toLocal8Bit());
-    return std::setlocale(LC_NUMERIC, "nl_NL.UTF-8") && comma();
-}
 } // namespace
 
 #define QCOMPARE_PT(actual, expected)                                                                        \
@@ -373,13 +362,13 @@ void TestFactuurPdf::table_rows_on_one_page() {
 
 void TestFactuurPdf::quantities_ignore_the_desktop_number_format() {
     TestEnv env;
-    QTemporaryDir locales;
-    const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
-    const bool switched = use_comma_locale(locales);
-    const auto d = switched ? draw(env, add_factuur({Line{"Uren", 2.5, 80.0}, Line{"Stuks", 3.0}}))
-                            : pdftext::Document();
-    std::setlocale(LC_NUMERIC, before.constData());
-    qunsetenv("LOCPATH");
+    bool switched = false;
+    pdftext::Document d;
+    {
+        CommaLocale comma;
+        switched = comma.active();
+        if (switched) d = draw(env, add_factuur({Line{"Uren", 2.5, 80.0}, Line{"Stuks", 3.0}}));
+    }
     if (!switched) QSKIP("no locale with a decimal comma could be made");
     QVERIFY(d.ok);
     QCOMPARE(d.find_line("2.50").size(), 1);
