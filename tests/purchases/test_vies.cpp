@@ -2,6 +2,7 @@
 #include "purchases/leverancier_dialog.h"
 #include "purchases/vies.h"
 #include "sales/klant_dialog.h"
+#include "support/test_certificates.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ namespace {
 
 // The local HTTPS stand-in for the VIES service lives beside this test.
 QString stub_script() {
-    return QDir::cleanPath(QStringLiteral(VELMORA_FIXTURES "/../purchases/vies_stub.py"));
+    return QDir::cleanPath(QStringLiteral(VELMORA_FIXTURES "/../support/vies_stub.py"));
 }
 
 const QString PATH = QStringLiteral("/taxation_customs/vies/services/checkVatService");
@@ -35,13 +36,6 @@ class TestVies : public QObject {
 
     QString file(const QString& name) const { return dir_.filePath(name); }
 
-    bool openssl(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral("openssl"), args);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-
     QList<QJsonObject> requests() const {
         QFile f(file("requests.log"));
         QList<QJsonObject> out;
@@ -54,30 +48,16 @@ class TestVies : public QObject {
     // Points the check at the stub and trusts the test CA, as tests may; users never get either.
     void use_stub(bool trust = true) {
         outside::set_endpoint_for_tests("vies", url_);
-        outside::set_test_ca_bundle(trust ? file("ca.pem") : QString());
+        outside::set_test_ca_bundle(trust ? test_certificates::ca_file() : QString());
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QFile ext(file("server.ext"));
-        QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
-                  "basicConstraints=CA:FALSE\n");
-        ext.close();
-        const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-        QVERIFY(openssl(QStringList{"req", "-x509"} + ec +
-                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "30", "-subj",
-                                    "/CN=Velmora Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-                                    "-addext", "keyUsage=critical,keyCertSign,cRLSign"}));
-        QVERIFY(
-            openssl(QStringList{"req"} + ec +
-                    QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}));
-        QVERIFY(openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                         "-CAcreateserial", "-out", "server.pem", "-days", "30", "-extfile", "server.ext"}));
+        QVERIFY2(test_certificates::error().isEmpty(), qPrintable(test_certificates::error()));
         QVERIFY(QFile::exists(stub_script()));
-        server_.start("/usr/bin/python3",
-                      {stub_script(), file("server.pem"), file("server.key"), file("requests.log")});
+        server_.start("/usr/bin/python3", {stub_script(), test_certificates::server_cert(),
+                                           test_certificates::server_key(), file("requests.log")});
         QVERIFY(server_.waitForStarted(10000));
         QVERIFY2(server_.waitForReadyRead(10000), server_.readAllStandardError().constData());
         const int port = server_.readLine().trimmed().toInt();
