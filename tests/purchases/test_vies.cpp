@@ -20,7 +20,7 @@ namespace {
 
 // The local HTTPS stand-in for the VIES service lives beside this test.
 QString stub_script() {
-    return QDir::cleanPath(QStringLiteral(VELMORA_FIXTURES "/../support/vies_stub.py"));
+    return QStringLiteral(VELMORA_TEST_SUPPORT "/vies_stub.py");
 }
 
 const QString PATH = QStringLiteral("/taxation_customs/vies/services/checkVatService");

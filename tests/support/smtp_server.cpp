@@ -29,9 +29,9 @@ QString mode_name(SmtpServer::Mode mode) {
     return {};
 }
 
-// The script sits beside this file; the fixtures folder is the one path the build hands us.
+// The script sits beside this file.
 QString script_path() {
-    return QDir::cleanPath(QStringLiteral(VELMORA_FIXTURES "/../support/smtp_server.py"));
+    return QStringLiteral(VELMORA_TEST_SUPPORT "/smtp_server.py");
 }
 
 } // namespace
