@@ -2,6 +2,7 @@
 
 #include "books/rekening_dialog.h"
 #include "books/rekeningen_store.h"
+#include "core/dialog_widgets.h"
 #include "core/prompts.h"
 #include "core/register_card_widget.h"
 #include "core/register_table.h"
@@ -72,7 +73,8 @@ void RekeningenPage::_edit(int rekening_id) {
 }
 
 void RekeningenPage::_delete(int rekening_id, const QString& naam) {
-    const int n = count_rekening_links(rekening_id);
+    int n = 0;
+    if (!save_or_fout(this, [&] { n = count_rekening_links(rekening_id); })) return;
     if (n != 0) {
         prompts::warning(
             this, QStringLiteral("In gebruik"),
@@ -84,6 +86,6 @@ void RekeningenPage::_delete(int rekening_id, const QString& naam) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Rekening '%1' verwijderen?").arg(naam)))
         return;
-    delete_rekening(rekening_id);
-    refresh();
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_rekening(rekening_id); })) refresh();
 }

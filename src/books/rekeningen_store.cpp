@@ -45,8 +45,11 @@ int save_rekening(const Rekening& r, std::optional<int> id) {
     Db db = get_db();
     const QVariantList values{r.code, r.naam, r.type, r.actief ? 1 : 0};
     if (id) {
-        db.exec("UPDATE grootboek_rekeningen SET code=?, naam=?, type=?, actief=? WHERE id=?",
-                values + QVariantList{*id});
+        const QSqlQuery q =
+            db.exec("UPDATE grootboek_rekeningen SET code=?, naam=?, type=?, actief=? WHERE id=?",
+                    values + QVariantList{*id});
+        // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Rekening niet gevonden"));
         return *id;
     }
     return int(

@@ -1,6 +1,7 @@
 #include "purchases/kosten_page.h"
 
 #include "app/main_window.h"
+#include "core/dialog_widgets.h"
 #include "core/money.h"
 #include "core/prompts.h"
 #include "core/register_card_widget.h"
@@ -90,8 +91,8 @@ void KostenPage::_edit(int kosten_id) {
 void KostenPage::_delete(int kosten_id) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"), QStringLiteral("Kosten verwijderen?")))
         return;
-    delete_kosten(kosten_id);
-    _after_change();
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_kosten(kosten_id); })) _after_change();
 }
 
 void KostenPage::_after_change() {

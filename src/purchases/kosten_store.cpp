@@ -81,9 +81,12 @@ int save_kosten(const Kosten& k) {
     if (k.id > 0) {
         QVariantList b = binds;
         b.append(k.id);
-        db.exec("UPDATE kosten SET datum = ?, categorie = ?, omschrijving = ?, leverancier = ?, bedrag = ?, "
-                "btw_tarief = ?, betaalwijze = ?, aftrekbaar = ?, grootboek_id = ? WHERE id = ?",
-                b);
+        const QSqlQuery q = db.exec(
+            "UPDATE kosten SET datum = ?, categorie = ?, omschrijving = ?, leverancier = ?, bedrag = ?, "
+            "btw_tarief = ?, betaalwijze = ?, aftrekbaar = ?, grootboek_id = ? WHERE id = ?",
+            b);
+        // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Kosten niet gevonden"));
         return k.id;
     }
     return int(

@@ -1,5 +1,6 @@
 #include "purchases/leveranciers_page.h"
 
+#include "core/dialog_widgets.h"
 #include "core/prompts.h"
 #include "core/register_card_widget.h"
 #include "core/register_table.h"
@@ -65,7 +66,8 @@ void LeveranciersPage::_edit(int leverancier_id) {
 }
 
 void LeveranciersPage::_delete(int leverancier_id, const QString& naam) {
-    const int n = count_leverancier_facturen(leverancier_id);
+    int n = 0;
+    if (!save_or_fout(this, [&] { n = count_leverancier_facturen(leverancier_id); })) return;
     if (n > 0) {
         prompts::warning(this, QStringLiteral("In gebruik"),
                          QStringLiteral("%1 is gekoppeld aan %2 facturen en kan niet worden verwijderd.")
@@ -75,6 +77,6 @@ void LeveranciersPage::_delete(int leverancier_id, const QString& naam) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Leverancier '%1' verwijderen?").arg(naam)))
         return;
-    delete_leverancier(leverancier_id);
-    refresh();
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_leverancier(leverancier_id); })) refresh();
 }

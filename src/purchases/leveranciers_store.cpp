@@ -46,9 +46,12 @@ int save_leverancier(const Leverancier& l, std::optional<int> id) {
         bind_text(l.btwnr), bind_text(l.adres),           bind_text(l.postcode), bind_text(l.stad),
         bind_text(l.iban),  bind_text(l.betalingstermijn)};
     if (id) {
-        db.exec("UPDATE leveranciers SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, "
-                "stad=?, iban=?, betalingstermijn=? WHERE id=?",
-                values + QVariantList{*id});
+        const QSqlQuery q = db.exec(
+            "UPDATE leveranciers SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, "
+            "stad=?, iban=?, betalingstermijn=? WHERE id=?",
+            values + QVariantList{*id});
+        // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Leverancier niet gevonden"));
         return *id;
     }
     return int(

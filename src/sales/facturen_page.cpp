@@ -1,6 +1,7 @@
 #include "sales/facturen_page.h"
 
 #include "app/main_window.h"
+#include "core/dialog_widgets.h"
 #include "core/platform.h"
 #include "core/prompts.h"
 #include "core/register_delegate.h"
@@ -238,11 +239,13 @@ void FacturenPage::_open_editor(std::optional<int> factuur_id) {
 }
 
 void FacturenPage::_wis(int factuur_id) {
-    const QString nummer = factuur_nummer(factuur_id).value_or(QString());
+    QString nummer;
+    if (!save_or_fout(this, [&] { nummer = factuur_nummer(factuur_id).value_or(QString()); })) return;
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Factuur %1 verwijderen?").arg(nummer)))
         return;
-    delete_factuur(factuur_id);
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (!save_or_fout(this, [&] { delete_factuur(factuur_id); })) return;
     refresh();
     _refresh_dashboard(this);
 }

@@ -58,6 +58,22 @@ int save_factuur(const FactuurRecord& f) {
     const QVariant rekening = or_null(f.grootboek_id, false);
     const QVariant betaald = or_null(f.betaaldatum, true);
 
+    // A customer or supplier deleted while the editor was open would leave the invoice pointing at
+    // nothing; an invoice that already pointed there keeps it.
+    const auto weg = [&](const char* tabel, const char* kolom, const QVariant& ref) {
+        if (ref.isNull()) return false;
+        if (db.row(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(QLatin1String(tabel)), {ref}))
+            return false;
+        return !f.id ||
+               db.scalar(QStringLiteral("SELECT %1 FROM facturen WHERE id = ?").arg(QLatin1String(kolom)),
+                         {*f.id}) != ref;
+    };
+    if (weg("klanten", "klant_id", klant))
+        throw DbError(QStringLiteral("De gekozen klant bestaat niet meer. Kies een andere klant."));
+    if (weg("leveranciers", "leverancier_id", lev_id))
+        throw DbError(
+            QStringLiteral("De gekozen leverancier bestaat niet meer. Kies een andere leverancier."));
+
     int id = 0;
     if (f.id) {
         id = *f.id;

@@ -1,5 +1,6 @@
 #include "sales/klanten_page.h"
 
+#include "core/dialog_widgets.h"
 #include "core/prompts.h"
 #include "core/register_card_widget.h"
 #include "core/register_table.h"
@@ -65,6 +66,6 @@ void KlantenPage::_delete(int klant_id, const QString& naam) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Klant '%1' verwijderen?").arg(naam)))
         return;
-    delete_klant(klant_id);
-    refresh();
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_klant(klant_id); })) refresh();
 }

@@ -34,9 +34,12 @@ int save_klant(const Klant& k, std::optional<int> id) {
                               bind_text(k.kvk),      bind_text(k.btwnr), bind_text(k.adres),
                               bind_text(k.postcode), bind_text(k.stad)};
     if (id) {
-        db.exec("UPDATE klanten SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, stad=? "
-                "WHERE id=?",
-                values + QVariantList{*id});
+        const QSqlQuery q = db.exec(
+            "UPDATE klanten SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, stad=? "
+            "WHERE id=?",
+            values + QVariantList{*id});
+        // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Klant niet gevonden"));
         return *id;
     }
     return int(db.insert("INSERT INTO klanten (naam, email, telefoon, kvk, btwnr, adres, postcode, stad) "

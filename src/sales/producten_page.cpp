@@ -1,5 +1,6 @@
 #include "sales/producten_page.h"
 
+#include "core/dialog_widgets.h"
 #include "core/money.h"
 #include "core/prompts.h"
 #include "core/register_card_widget.h"
@@ -60,6 +61,6 @@ void ProductenPage::_delete(int product_id, const QString& naam) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Product '%1' verwijderen?").arg(naam)))
         return;
-    delete_product(product_id);
-    refresh();
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_product(product_id); })) refresh();
 }

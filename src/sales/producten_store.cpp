@@ -31,8 +31,11 @@ int save_product(const Product& p, std::optional<int> id) {
     const QVariantList values{bind_text(p.naam), bind_text(p.categorie), p.prijs, bind_text(p.btw_tarief),
                               bind_text(p.eenheid)};
     if (id) {
-        db.exec("UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=? WHERE id=?",
-                values + QVariantList{*id});
+        const QSqlQuery q =
+            db.exec("UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=? WHERE id=?",
+                    values + QVariantList{*id});
+        // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
+        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Product niet gevonden"));
         return *id;
     }
     return int(db.insert(
