@@ -133,10 +133,7 @@ void FacturenPage::_build() {
         kop->addWidget(totaal);
         kop->addStretch();
         cl->addLayout(kop);
-        auto* divider = new QFrame;
-        divider->setObjectName(QStringLiteral("divider"));
-        divider->setFrameShape(QFrame::HLine);
-        cl->addWidget(divider);
+        cl->addWidget(make_divider());
         tabel = _maak_tabel();
         cl->addWidget(tabel);
         lay->addWidget(card);

@@ -4,6 +4,7 @@
 #include "books/rekening_combo_widget.h"
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/dialog_widgets.h"
 #include "core/platform.h"
 #include "core/prompts.h"
 #include "core/settings.h"
@@ -174,10 +175,7 @@ void FactuurDialog::_build() {
         _toon_bijlage();
     }
 
-    auto* divider = new QFrame;
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFrameShape(QFrame::HLine);
-    lay->addWidget(divider);
+    lay->addWidget(make_divider());
 
     auto* kop = new QHBoxLayout;
     kop->addWidget(new QLabel(QStringLiteral("Factuurregels")));
@@ -201,8 +199,16 @@ void FactuurDialog::_build() {
     }
     // The application's cell padding (6 px 12 px) would squeeze the line widgets out of their
     // narrow columns; the headers' padding would clip "BTW bedrag".
-    tabel->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 2px 4px; } "
-                                        "QHeaderView::section { padding: 8px 4px; }"));
+    // The line widgets are styled here once, by type and name: a style sheet per widget costs a
+    // parse per widget and made long invoices slow to open.
+    tabel->setStyleSheet(
+        QStringLiteral("QTableWidget::item { padding: 2px 4px; } "
+                       "QHeaderView::section { padding: 8px 4px; } "
+                       "QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 } "
+                       "QLabel#regel_btw { color:#8a90a8; font-size:12px; padding:4px 6px; } "
+                       "QLabel#regel_incl { color:#1a1d26; font-size:13px; font-weight:bold; } "
+                       "QPushButton#btn_danger { padding:0; }")
+            .arg(invoer_stijl("4px 8px"), invoer_stijl("2px 6px")));
     tabel->verticalHeader()->setVisible(false);
     tabel->verticalHeader()->setDefaultSectionSize(38);
     tabel->setFixedHeight(240);
@@ -298,13 +304,11 @@ void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, doubl
     tabel->insertRow(row);
 
     auto* oms = new QLineEdit(omschrijving);
-    oms->setStyleSheet(invoer_stijl("4px 8px"));
     oms->setMinimumHeight(34);
     auto* qty = new QDoubleSpinBox;
     qty->setRange(0, 9999);
     qty->setDecimals(2);
     qty->setValue(aantal); // out-of-range values are clamped here
-    qty->setStyleSheet(invoer_stijl("2px 6px"));
     // No arrows: in a 70 px column they leave no room for the number.
     qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
     qty->setMinimumHeight(34);
@@ -313,25 +317,22 @@ void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, doubl
     prs->setDecimals(2);
     prs->setPrefix(QStringLiteral("€ "));
     prs->setValue(prijs);
-    prs->setStyleSheet(invoer_stijl("2px 6px"));
     prs->setButtonSymbols(QAbstractSpinBox::NoButtons);
     prs->setMinimumHeight(34);
     auto* code = new QComboBox;
     code->addItems(btw_codes());
     const int at = code->findText(btw);
     code->setCurrentIndex(at >= 0 ? at : 0);
-    code->setStyleSheet(invoer_stijl("2px 6px"));
     code->installEventFilter(new TabFilter([this] { _add_regel(); }, code));
     auto* lbl_btw_regel = new QLabel(fmt_eur(0));
     lbl_btw_regel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_btw_regel->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:12px; padding:4px 6px;"));
+    lbl_btw_regel->setObjectName(QStringLiteral("regel_btw"));
     auto* lbl_incl = new QLabel(fmt_eur(0));
     lbl_incl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_incl->setStyleSheet(QStringLiteral("color:#1a1d26; font-size:13px; font-weight:bold;"));
+    lbl_incl->setObjectName(QStringLiteral("regel_incl"));
     auto* wis = new QPushButton(QStringLiteral("✕"));
     wis->setObjectName(QStringLiteral("btn_danger"));
     wis->setFixedSize(28, 28);
-    wis->setStyleSheet(QStringLiteral("QPushButton { padding:0; }")); // room for the cross
     wis->setAutoDefault(false);
 
     tabel->setCellWidget(row, 0, oms);
