@@ -98,6 +98,7 @@ Balans bereken_balans(int jaar, int maand) {
     b.totaal_passiva = b.resultaat + b.lang_vreemd + b.kort_leningen + b.crediteuren + b.btw_te_betalen;
     b.verschil = std::abs(b.totaal_activa - b.totaal_passiva);
     // Whole cents: a difference of 0.01 that doubles carry as 0.0100000000000051 is no imbalance.
-    b.in_evenwicht = std::llround(b.verschil * 100) <= 1;
+    // No figure at all (amounts past the range of a double) is no balance either.
+    b.in_evenwicht = std::isfinite(b.verschil) && std::llround(b.verschil * 100) <= 1;
     return b;
 }

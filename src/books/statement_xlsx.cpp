@@ -3,6 +3,7 @@
 #include "core/c_numeric_locale.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 lxw_workbook* werkmap_nieuw(const QString& path, QString& error) {
     const QByteArray file = QFile::encodeName(path);
@@ -42,5 +43,14 @@ lxw_format* onderschrift_format(lxw_workbook* wb) {
 }
 
 void schrijf_tekst(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format) {
-    worksheet_write_string(ws, row, col, text.toUtf8().constData(), format);
+    // Excel reads "_xHHHH_" as one escaped character (libxlsxwriter writes control characters so); typed
+    // text of that form gets its underscore escaped, so it reads back as typed.
+    static const QRegularExpression escape_like(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString t = QString(text).replace(escape_like, QStringLiteral("_x005F_\\1"));
+    // A cell holds at most 32767 characters; libxlsxwriter would leave a longer text out altogether.
+    const QList<uint> points = t.toUcs4();
+    constexpr qsizetype cell_max = 32767;
+    if (points.size() > cell_max)
+        t = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), cell_max);
+    worksheet_write_string(ws, row, col, t.toUtf8().constData(), format);
 }

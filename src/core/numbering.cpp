@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -42,12 +43,21 @@ std::optional<QRegularExpression> pattern_regex(const QString& pattern, const QS
     return QRegularExpression(QStringLiteral("^\\s*%1\\s*(\\d+)\\s*%2\\s*$").arg(before, after));
 }
 
+// n + 1; past the largest sequence number there is none, and counting on would wrap to a negative one.
+long long one_more(long long n) {
+    if (n == std::numeric_limits<long long>::max())
+        throw std::runtime_error(
+            QStringLiteral("Er is geen volgend factuurnummer na volgnummer %1.").arg(n).toStdString());
+    return n + 1;
+}
+
 // Counts on while the proposal is taken by any document; a pattern without a sequence number
 // cannot count on, and the insert will report the duplicate.
 QString first_free(Db& db, long long n, const std::function<QString(long long)>& make) {
     QString proposal = make(n);
     while (db.row("SELECT 1 FROM facturen WHERE nummer = ?", {proposal})) {
-        QString next = make(++n);
+        n = one_more(n);
+        QString next = make(n);
         if (next == proposal) break;
         proposal = next;
     }
@@ -94,7 +104,7 @@ QString genereer_factuurnummer(Db& db, const QString& type, const Settings& sett
             if (n < 0) n = volgnummer_na_koppelteken(nummer);
             if (n >= 0) highest = std::max(highest, n);
         }
-        const long long next = std::max(highest + 1, start);
+        const long long next = std::max(one_more(highest), start);
         return first_free(db, next, [&](long long n) {
             return QString(pattern)
                 .replace(QLatin1String("{JAAR}"), year)
@@ -110,7 +120,7 @@ QString genereer_factuurnummer(Db& db, const QString& type, const Settings& sett
     long long highest = 0;
     for (const QSqlRecord& r : rows)
         highest = std::max(highest, volgnummer_na_koppelteken(r.value(0).toString()));
-    return first_free(db, highest + 1, [&](long long n) {
+    return first_free(db, one_more(highest), [&](long long n) {
         return credit ? QStringLiteral("CN-%1-%2").arg(year, pad3(n)) : QStringLiteral("INK-") + pad3(n);
     });
 }

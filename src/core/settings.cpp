@@ -61,7 +61,13 @@ Settings load_settings() {
     QFile f(settings_file());
     if (f.open(QIODevice::ReadOnly)) {
         try {
-            ordered_json doc = ordered_json::parse(f.readAll().toStdString());
+            // Values nested deeper than any setting needs are left out while parsing: copying or
+            // printing one of thousands of levels would overflow the stack.
+            const auto shallow = [](int depth, ordered_json::parse_event_t event, ordered_json&) {
+                return depth < 64 || (event != ordered_json::parse_event_t::object_start &&
+                                      event != ordered_json::parse_event_t::array_start);
+            };
+            ordered_json doc = ordered_json::parse(f.readAll().toStdString(), shallow);
             if (doc.is_object())
                 for (auto it = doc.begin(); it != doc.end(); ++it)
                     s.set(QString::fromStdString(it.key()), json_to_text(it.value()));

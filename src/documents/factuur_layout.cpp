@@ -111,7 +111,14 @@ Layout load_layout() {
     if (f.open(QIODevice::ReadOnly)) {
         try {
             const QByteArray bytes = f.readAll();
-            auto doc = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size());
+            // Values nested deeper than a layout needs are left out while parsing: copying or writing
+            // one of thousands of levels would overflow the stack.
+            using Json = nlohmann::ordered_json;
+            const auto shallow = [](int depth, Json::parse_event_t event, Json&) {
+                return depth < 64 || (event != Json::parse_event_t::object_start &&
+                                      event != Json::parse_event_t::array_start);
+            };
+            auto doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), shallow);
             if (valid_shape(doc)) return Layout(doc.begin(), doc.end());
         } catch (const std::exception&) {
             // not JSON: the defaults stand in until the next save replaces the file

@@ -185,14 +185,29 @@ private:
         return layout_colour(fg);
     }
 
+    // The block's own size, or smaller for text that would run out of its block (and off the page).
+    double fitting_size(const QString& text, Font font, double fs, double width) const {
+        const double wide = w_.text_width(text, font, fs);
+        return wide > width && width > 0 ? fs * width / wide : fs;
+    }
+
     // Draws lines from the first baseline down by step; stops once a baseline falls below the block.
+    // A line too wide for the block goes on over the next lines, a single over-long word set smaller.
     void lines(const Rect& r, double x, double first_baseline, double step, const QList<Line>& ls, double fs,
                const QColor& colour) {
+        const double width = r.width - 2 * (x - r.left);
         double y = first_baseline;
         for (const Line& l : ls) {
-            w_.text(x, y, l.text, l.font, fs, colour);
-            y -= step;
-            if (y < r.bottom) break;
+            QString text = l.text;
+            text.replace(u'\n', u' ');
+            const QStringList parts = w_.text_width(text, l.font, fs) > width
+                                          ? w_.wrap(text, l.font, fs, width)
+                                          : QStringList{text};
+            for (const QString& part : parts) {
+                w_.text(x, y, part, l.font, fitting_size(part, l.font, fs, width), colour);
+                y -= step;
+                if (y < r.bottom) return;
+            }
         }
     }
 
@@ -208,7 +223,9 @@ private:
         const QString naam =
             s_.contains("bedrijf_naam") ? s_["bedrijf_naam"] : QStringLiteral("Mijn Bedrijf");
         if (id == QLatin1String("bedrijf_naam_logo")) {
-            if (!draw_logo(r)) w_.text(r.left + 2, r.single_baseline(fs), naam, Font::HelveticaBold, fs, fg);
+            if (!draw_logo(r))
+                w_.text(r.left + 2, r.single_baseline(fs), naam, Font::HelveticaBold,
+                        fitting_size(naam, Font::HelveticaBold, fs, r.width - 4), fg);
         } else if (id == QLatin1String("factuur_title")) {
             w_.text_in(Align::Right, r.left, r.right() - 2, r.single_baseline(fs), QStringLiteral("FACTUUR"),
                        Font::HelveticaBold, fs, fg);
@@ -224,12 +241,14 @@ private:
             draw_totalen(b, r, fs);
         } else if (id == QLatin1String("iban_regel")) {
             const QString iban = s_["bedrijf_iban"];
+            const QString regel = QStringLiteral("Betalen op  %1  t.n.v. %2").arg(iban, naam);
             if (!iban.isEmpty())
-                w_.text(r.left + 2, r.single_baseline(fs),
-                        QStringLiteral("Betalen op  %1  t.n.v. %2").arg(iban, naam), Font::Helvetica, fs, fg);
+                w_.text(r.left + 2, r.single_baseline(fs), regel, Font::Helvetica,
+                        fitting_size(regel, Font::Helvetica, fs, r.width - 4), fg);
         } else if (id == QLatin1String("footer_bar")) {
-            w_.text_in(Align::Center, r.left, r.right(), r.single_baseline(fs), s_["factuur_footer"],
-                       Font::Helvetica, fs, fg);
+            const QString footer = s_["factuur_footer"];
+            w_.text_in(Align::Center, r.left, r.right(), r.single_baseline(fs), footer, Font::Helvetica,
+                       fitting_size(footer, Font::Helvetica, fs, r.width), fg);
         }
     }
 

@@ -121,7 +121,8 @@ QByteArray mail_to_header(const QString& to) {
 
 QByteArray mail_filename_param(const QString& name) {
     const QString n = mail_one_line(name);
-    if (needs_encoding(n)) return "\"" + encoded_words(n, " ") + "\"";
+    // Folded inside the quotes (white space may fold there), so a long name keeps its line short.
+    if (needs_encoding(n)) return "\"" + encoded_words(n, "\r\n ") + "\"";
     static const QString tspecials = QStringLiteral("()<>@,;:\\\"/[]?=");
     bool token = !n.isEmpty();
     for (QChar c : n)

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
 #include <hpdf.h>
 
 namespace pdf {
@@ -24,8 +25,11 @@ char winansi_byte(char32_t c) {
     return '?';
 }
 
+// PDF numbers must be finite and modest: a layout block at 1e300 mm would otherwise write "inf" into
+// the page and corrupt it. Anything this far out lies off the page anyway.
 HPDF_REAL f(double v) {
-    return HPDF_REAL(v);
+    if (std::isnan(v)) return 0;
+    return HPDF_REAL(std::clamp(v, -32767.0, 32767.0));
 }
 } // namespace
 
@@ -250,8 +254,11 @@ double PdfWriter::table(const Table& t, double x, double top) {
             const double w = t.widths[c];
             if (c < r.cells.size()) {
                 const Align a = c < t.align.size() ? t.align[c] : Align::Left;
-                text_in(a, cx + t.pad_left, cx + w - t.pad_right, baseline, r.cells[c], r.font, r.size,
-                        r.text);
+                // A cell's text never runs into its neighbour: too wide, it is set smaller to fit.
+                const double room = w - t.pad_left - t.pad_right;
+                const double wide = text_width(r.cells[c], r.font, r.size);
+                const double size = wide > room && room > 0 ? r.size * room / wide : r.size;
+                text_in(a, cx + t.pad_left, cx + w - t.pad_right, baseline, r.cells[c], r.font, size, r.text);
             }
             cx += w;
         }

@@ -86,6 +86,7 @@ public:
 
     // Draws the table with its top-left corner at (x, top); answers the table's bottom edge.
     // Cell text sits at the bottom of its cell: its baseline lies pad_bottom + 0.2·size above it.
+    // Text wider than its cell (less the padding) is set smaller, so it never runs into the next one.
     double table(const Table& t, double x, double top);
 
     bool failed() const { return !error_.isEmpty(); }

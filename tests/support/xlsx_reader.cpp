@@ -1,9 +1,26 @@
 #include "support/xlsx_reader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <zip.h>
+
+namespace {
+// Text as Excel shows it: "_xHHHH_" in a stored string stands for the character HHHH.
+QString ooxml_text(const QString& stored) {
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = escaped.globalMatch(stored); it.hasNext();) {
+        const auto m = it.next();
+        out += stored.mid(at, m.capturedStart() - at);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        at = m.capturedEnd();
+    }
+    return out + stored.mid(at);
+}
+} // namespace
 
 namespace {
 QByteArray read_member(zip_t* z, const QString& name, bool* found) {
@@ -53,7 +70,7 @@ XlsxReader::XlsxReader(const QString& path) {
                 in_si = true;
                 cur.clear();
             } else if (x.isStartElement() && x.name() == u"t" && in_si) {
-                cur += x.readElementText();
+                cur += ooxml_text(x.readElementText());
             } else if (x.isEndElement() && x.name() == u"si") {
                 shared_.append(cur);
                 in_si = false;
@@ -166,7 +183,7 @@ XlsxReader::XlsxReader(const QString& path) {
                     cell.raw = x.readElementText();
                     if (cell.type == u"s") cell.raw = shared_.value(cell.raw.toInt());
                 } else if (in_cell && n == u"t") {
-                    cell.raw += x.readElementText();
+                    cell.raw += ooxml_text(x.readElementText());
                 } else if (n == u"mergeCell") {
                     sheet.merged.append(x.attributes().value("ref").toString());
                 } else if (n == u"col") {
