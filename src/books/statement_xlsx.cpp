@@ -5,8 +5,16 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace {
+// The workbook is written beside its target and then put in place, so a failed write keeps
+// the file that was there.
+QString deel_pad(const QString& path) {
+    return path + QStringLiteral(".part");
+}
+} // namespace
+
 lxw_workbook* werkmap_nieuw(const QString& path, QString& error) {
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = QFile::encodeName(deel_pad(path));
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb) error = QStringLiteral("Het Excel-bestand kan niet worden aangemaakt: %1").arg(path);
     return wb;
@@ -19,9 +27,16 @@ std::pair<bool, QString> werkmap_sluiten(lxw_workbook* wb, const QString& path) 
         CNumericLocale c_numbers;
         err = workbook_close(wb);
     }
-    if (err != LXW_NO_ERROR)
+    const QString deel = deel_pad(path);
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(deel);
         return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1 (%2)")
                            .arg(path, QString::fromUtf8(lxw_strerror(err)))};
+    }
+    if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(deel, path)) {
+        QFile::remove(deel);
+        return {false, QStringLiteral("Het Excel-bestand kan niet worden geschreven: %1").arg(path)};
+    }
     return {true, path};
 }
 

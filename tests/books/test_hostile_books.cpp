@@ -228,6 +228,7 @@ void TestHostileBooks::unwritable_workbook_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("existing directory") << "dir";
     QTest::newRow("under a file") << "underfile";
+    QTest::newRow("old workbook, write fails") << "oldfile";
 }
 
 void TestHostileBooks::unwritable_workbook() {
@@ -238,6 +239,11 @@ void TestHostileBooks::unwritable_workbook() {
         path = env.path("wv.xlsx");
         QVERIFY(QDir().mkpath(path));
         write_file(path + "/binnen.txt", "oud");
+    } else if (kind == "oldfile") {
+        // The new workbook cannot be written beside the old one; the old one must survive.
+        path = env.path("wv.xlsx");
+        write_file(path, "oud");
+        QVERIFY(QDir().mkpath(path + ".part"));
     } else {
         write_file(env.path("bestand"), "oud");
         path = env.path("bestand/wv.xlsx");
@@ -250,7 +256,13 @@ void TestHostileBooks::unwritable_workbook() {
     QVERIFY2(b.second.startsWith("Het Excel-bestand kan niet worden"), qPrintable(b.second));
     if (kind == "dir")
         QCOMPARE(read_bytes(path + "/binnen.txt"), QByteArray("oud"));
-    else
+    else if (kind == "oldfile") {
+        QCOMPARE(read_bytes(path), QByteArray("oud"));
+        QVERIFY(QDir(path + ".part").removeRecursively());
+        QVERIFY(export_btw_xlsx(bereken_btw_aangifte(btw_periode(2024, 2)), "B", path).first);
+        QVERIFY(read_bytes(path).startsWith("PK")); // replaced by the new workbook
+        QVERIFY(!QFile::exists(path + ".part"));
+    } else
         QCOMPARE(read_bytes(env.path("bestand")), QByteArray("oud"));
 }
 
