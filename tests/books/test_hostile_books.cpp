@@ -9,6 +9,7 @@
 #include "core/db.h"
 #include "core/settings.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 #include "support/xlsx_reader.h"
 
 #include <QFile>
@@ -41,22 +42,6 @@ void regel(Db& db, qint64 id, const QVariant& aantal, const QVariant& prijs, con
         {id, null_text(), aantal, prijs, tarief});
 }
 
-void set_setting(const QString& key, const QString& value) {
-    Settings s = load_settings();
-    s.set(key, value);
-    save_settings(s);
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TestHostileBooks : public QObject {
@@ -197,7 +182,7 @@ void TestHostileBooks::awkward_names_in_workbooks_data() {
 void TestHostileBooks::awkward_names_in_workbooks() {
     QFETCH(QString, naam);
     TestEnv env;
-    set_setting("bedrijf_naam", naam);
+    set_settings({{"bedrijf_naam", naam}});
     {
         Db db = get_db();
         db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2024-05-03', ?, 10)", {naam});
@@ -255,15 +240,15 @@ void TestHostileBooks::unwritable_workbook() {
     QVERIFY(!b.first);
     QVERIFY2(b.second.startsWith("Het Excel-bestand kan niet worden"), qPrintable(b.second));
     if (kind == "dir")
-        QCOMPARE(read_bytes(path + "/binnen.txt"), QByteArray("oud"));
+        QCOMPARE(read_file(path + "/binnen.txt"), QByteArray("oud"));
     else if (kind == "oldfile") {
-        QCOMPARE(read_bytes(path), QByteArray("oud"));
+        QCOMPARE(read_file(path), QByteArray("oud"));
         QVERIFY(QDir(path + ".part").removeRecursively());
         QVERIFY(export_btw_xlsx(bereken_btw_aangifte(btw_periode(2024, 2)), "B", path).first);
-        QVERIFY(read_bytes(path).startsWith("PK")); // replaced by the new workbook
+        QVERIFY(read_file(path).startsWith("PK")); // replaced by the new workbook
         QVERIFY(!QFile::exists(path + ".part"));
     } else
-        QCOMPARE(read_bytes(env.path("bestand")), QByteArray("oud"));
+        QCOMPARE(read_file(env.path("bestand")), QByteArray("oud"));
 }
 
 QTEST_MAIN(TestHostileBooks)

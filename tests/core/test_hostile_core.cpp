@@ -6,18 +6,13 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QtTest>
 #include <limits>
 
-namespace {
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+namespace {} // namespace
 
 class TestHostileCore : public QObject {
     Q_OBJECT

@@ -1,20 +1,10 @@
 #include "documents/factuur_layout.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QtTest>
 
 namespace {
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList keys_of(const LayoutBlock& b) {
     QStringList keys;
     for (auto it = b.begin(); it != b.end(); ++it)

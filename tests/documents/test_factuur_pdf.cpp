@@ -3,9 +3,10 @@
 #include "core/settings.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
-#include "support/pdf_text.h"
 #include "support/comma_locale.h"
+#include "support/pdf_text.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -64,13 +65,6 @@ void edit_layout(const std::function<void(Layout&)>& change) {
     Layout l = DEFAULT_BLOCKS();
     change(l);
     save_layout(l);
-}
-
-void set_settings(const QList<std::pair<QString, QString>>& values) {
-    Settings s = load_settings();
-    for (const auto& [k, v] : values)
-        s.set(k, v);
-    save_settings(s);
 }
 
 pdftext::Document draw(const TestEnv& env, int id, const QString& name = QStringLiteral("f.pdf")) {

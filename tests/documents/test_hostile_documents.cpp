@@ -7,6 +7,7 @@
 #include "documents/mail_message.h"
 #include "support/pdf_text.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,23 +30,6 @@ int add_factuur(const QString& klant_naam, const QList<std::tuple<QVariant, QVar
                 {id, klant_naam, aantal, prijs, tarief});
     tx.commit();
     return id;
-}
-
-void set_setting(const QString& key, const QString& value) {
-    Settings s = load_settings();
-    s.set(key, value);
-    save_settings(s);
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The outcome every hostile input must have: a readable PDF, or no file and a Dutch reason.
@@ -165,8 +149,8 @@ void TestHostileDocuments::awkward_names() {
     QFETCH(QString, naam);
     QFETCH(QString, shown);
     TestEnv env;
-    set_setting("bedrijf_naam", naam);
-    set_setting("factuur_footer", naam);
+    set_settings({{"bedrijf_naam", naam}});
+    set_settings({{"factuur_footer", naam}});
     const int id = add_factuur(naam, {{1.0, 10.0, QStringLiteral("21%")}});
     const QString path = env.path("f.pdf");
     const auto r = generate_factuur_pdf(id, path);
@@ -250,8 +234,8 @@ void TestHostileDocuments::bad_logo() {
         logo = env.path("logo.svg");
         write_file(logo, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='1");
     }
-    set_setting("logo_pad", logo);
-    set_setting("bedrijf_naam", "Logo Loos");
+    set_settings({{"logo_pad", logo}});
+    set_settings({{"bedrijf_naam", "Logo Loos"}});
     const int id = add_factuur("Klant", {{1.0, 10.0, QStringLiteral("21%")}});
     const QString path = env.path("f.pdf");
     const auto r = generate_factuur_pdf(id, path);
@@ -293,9 +277,9 @@ void TestHostileDocuments::unwritable_target() {
         QFile::setPermissions(env.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!r.first);
     QVERIFY2(r.second.startsWith("PDF kon niet worden opgeslagen"), qPrintable(r.second));
-    if (kind == "dir") QCOMPARE(read_bytes(path + "/binnen.txt"), QByteArray("oud"));
-    if (kind == "readonly") QCOMPARE(read_bytes(path), QByteArray("oud"));
-    if (kind == "underfile") QCOMPARE(read_bytes(env.path("bestand")), QByteArray("oud"));
+    if (kind == "dir") QCOMPARE(read_file(path + "/binnen.txt"), QByteArray("oud"));
+    if (kind == "readonly") QCOMPARE(read_file(path), QByteArray("oud"));
+    if (kind == "underfile") QCOMPARE(read_file(env.path("bestand")), QByteArray("oud"));
 }
 
 void TestHostileDocuments::mail_headers_data() {

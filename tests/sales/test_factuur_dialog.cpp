@@ -6,6 +6,7 @@
 #include "sales/factuur_dialog.h"
 #include "sales/factuur_tab_filter.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,16 +24,9 @@
 
 namespace {
 
-void zet_instellingen(const QList<std::pair<QString, QString>>& waarden) {
-    Settings s = load_settings();
-    for (const auto& [k, v] : waarden)
-        s.set(k, v);
-    save_settings(s);
-}
-
 // Own VAT and KvK numbers set, so the legal check only looks at the customer.
 void bedrijf_compleet() {
-    zet_instellingen({{"bedrijf_btwnr", "NL000099998B57"}, {"bedrijf_kvk", "12345678"}});
+    set_settings({{"bedrijf_btwnr", "NL000099998B57"}, {"bedrijf_kvk", "12345678"}});
 }
 
 QString cel(QTableWidget* t, int row, int col) {
@@ -421,7 +415,7 @@ void TestFactuurDialog::failed_save_keeps_everything() {
     QFETCH(QString, reden);
     TestEnv env;
     bedrijf_compleet();
-    zet_instellingen({{"factuur_format", formaat}, {"factuur_startnr", startnr}});
+    set_settings({{"factuur_format", formaat}, {"factuur_startnr", startnr}});
     const int voor = aantal_facturen();
     const int regels_voor = get_db().scalar("SELECT COUNT(*) FROM factuur_regels").toInt();
     FactuurDialog dlg(nullptr, "verkoop");
@@ -521,7 +515,7 @@ void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
     TestEnv env;
     QStringList handed;
     platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
-    zet_instellingen({{"factuur_format", "{JAAR}/{NR}"}});
+    set_settings({{"factuur_format", "{JAAR}/{NR}"}});
     const int id = factuur_id("F2024-002");
     get_db().exec("UPDATE facturen SET nummer = '2024/002' WHERE id = ?", {id});
     FactuurDialog dlg(nullptr, "verkoop", id);
