@@ -1,6 +1,6 @@
 // One invoice of ten lines drawn to a PDF file through the default layout, on ten years of data.
 #include "core/db.h"
-#include "core/prompts.h"
+#include "core/ui/prompts.h"
 #include "documents/factuur_pdf.h"
 #include "large_data.h"
 

@@ -1,8 +1,8 @@
 // The window and the sales list on ten years of data.
 #include "app/main_window.h"
-#include "core/prompts.h"
+#include "core/ui/prompts.h"
 #include "large_data.h"
-#include "sales/facturen_page.h"
+#include "sales/ui/facturen_page.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -3,7 +3,7 @@
 // a growing figure over the repetitions would show memory that is not given back.
 #include "app/main_window.h"
 #include "core/db.h"
-#include "core/prompts.h"
+#include "core/ui/prompts.h"
 #include "large_data.h"
 
 #include <QApplication>

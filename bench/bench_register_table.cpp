@@ -1,6 +1,6 @@
 // Filling a register table of 10,000 rows with two row buttons and a badge.
 #include "core/money.h"
-#include "core/register_table.h"
+#include "core/ui/register_table.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,13 +2,14 @@
 
 #include "app/page_registry.h"
 #include "app/sidebar_entries.h"
-#include "app/style.h"
 #include "app/velmora_application.h"
 #include "core/clock.h"
-#include "core/dialog_widgets.h"
-#include "core/page.h"
 #include "core/settings.h"
+#include "core/ui/dialog_parts.h"
+#include "core/ui/page.h"
+#include "core/ui/style.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +136,8 @@ QWidget* MainWindow::build_main_column() {
         Page* page = entry.make();
         pages.insert(entry.key, page);
         stack->addWidget(page);
+        connect(page, &Page::figuresChanged, this, &MainWindow::refresh_dashboard);
+        connect(page, &Page::settingsChanged, this, &MainWindow::apply_settings);
     }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -170,29 +173,31 @@ void MainWindow::refresh_dashboard() {
     }
 }
 
-void MainWindow::refresh_after_start() {
+void MainWindow::show_names() {
     try {
         const Settings settings = load_settings();
         lbl_app_naam->setText(settings.value("app_naam", "Velmora"));
         lbl_app_sub->setText(settings.value("app_subtitel", "BOEKHOUDING PRO").toUpper());
     } catch (...) {
     }
+}
+
+void MainWindow::apply_settings() {
+    show_names();
+    try {
+        _apply_ui_scale(qApp, parse_ui_scale(load_settings().value("ui_scale", "1.0")));
+        setStyleSheet(STYLE);
+    } catch (...) {
+    }
+}
+
+void MainWindow::refresh_after_start() {
+    show_names();
     for (const PageEntry& entry : page_registry()) {
         try {
             pages.value(entry.key)->refresh();
         } catch (...) {
             // A failing page does not stop the others.
         }
-    }
-}
-
-void _refresh_dashboard(QWidget* widget) {
-    try {
-        for (QWidget* w = widget; w; w = w->parentWidget())
-            if (auto* window = qobject_cast<MainWindow*>(w)) {
-                window->refresh_dashboard();
-                return;
-            }
-    } catch (...) {
     }
 }

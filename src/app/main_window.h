@@ -15,6 +15,8 @@ public:
 
     void _nav(const QString& key);
     void refresh_dashboard();
+    // After the settings changed: the name labels and the text scale follow the file.
+    void apply_settings();
     // Reads the name labels from the settings and refreshes every page, each in its own guard.
     void refresh_after_start();
     QString current_key() const { return current_key_; }
@@ -31,8 +33,6 @@ public:
 private:
     QWidget* build_sidebar();
     QWidget* build_main_column();
+    void show_names();
     QString current_key_;
 };
-
-// From any widget: refresh the dashboard of the main window it belongs to. Never fails.
-void _refresh_dashboard(QWidget* widget);

@@ -1,15 +1,15 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
-#include "books/balans_page.h"
-#include "books/btw_page.h"
-#include "books/rekeningen_page.h"
-#include "books/winst_verlies_page.h"
-#include "purchases/kosten_page.h"
-#include "purchases/leveranciers_page.h"
-#include "sales/facturen_page.h"
-#include "sales/klanten_page.h"
-#include "sales/producten_page.h"
+#include "books/ui/balans_page.h"
+#include "books/ui/btw_page.h"
+#include "books/ui/rekeningen_page.h"
+#include "books/ui/winst_verlies_page.h"
+#include "purchases/ui/kosten_page.h"
+#include "purchases/ui/leveranciers_page.h"
+#include "sales/ui/facturen_page.h"
+#include "sales/ui/klanten_page.h"
+#include "sales/ui/producten_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/page.h"
+#include "core/ui/page.h"
 
 // Stands in for a page that has not been built yet.
 class PlaceholderPage : public Page {

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
-#include "app/style.h"
 #include "core/db.h"
 #include "core/paths.h"
-#include "core/prompts.h"
 #include "core/settings.h"
+#include "core/ui/prompts.h"
+#include "core/ui/style.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "app/velmora_application.h"
 
 #include "core/db.h"
-#include "core/prompts.h"
+#include "core/ui/prompts.h"
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

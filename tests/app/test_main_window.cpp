@@ -2,12 +2,12 @@
 #include "app/page_registry.h"
 #include "app/sidebar_entries.h"
 #include "app/startup.h"
-#include "app/style.h"
 #include "app/velmora_application.h"
 #include "core/db.h"
-#include "core/page.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/ui/page.h"
+#include "core/ui/style.h"
 #include "support/test_env.h"
 
 #include <QLabel>

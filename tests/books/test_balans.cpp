@@ -1,6 +1,6 @@
 // Balance sheet: the computation from a real database, and the page's rows and warning.
-#include "books/balans_page.h"
 #include "books/balans_report.h"
+#include "books/ui/balans_page.h"
 #include "core/db.h"
 #include "core/money.h"
 #include "core/settings.h"

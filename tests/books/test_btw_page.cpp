@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 #include "books/btw_aangifte.h"
 #include "books/btw_export.h"
-#include "books/btw_page.h"
+#include "books/ui/btw_page.h"
 #include "core/db.h"
 #include "core/settings.h"
 #include "support/comma_locale.h"

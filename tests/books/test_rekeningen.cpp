@@ -1,9 +1,9 @@
-#include "books/rekening_combo_widget.h"
-#include "books/rekening_dialog.h"
-#include "books/rekeningen_page.h"
 #include "books/rekeningen_store.h"
+#include "books/ui/rekening_combo.h"
+#include "books/ui/rekening_dialog.h"
+#include "books/ui/rekeningen_page.h"
 #include "core/db.h"
-#include "core/register_table.h"
+#include "core/ui/register_table.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 

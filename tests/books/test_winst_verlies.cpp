@@ -1,6 +1,6 @@
 // Profit and loss: the period figures, the page and the workbook read back.
+#include "books/ui/winst_verlies_page.h"
 #include "books/winst_verlies_export.h"
-#include "books/winst_verlies_page.h"
 #include "books/winst_verlies_report.h"
 #include "core/db.h"
 #include "core/money.h"

@@ -1,4 +1,4 @@
-#include "core/register_table.h"
+#include "core/ui/register_table.h"
 #include "support/table_clicks.h"
 
 #include <QHelpEvent>
@@ -65,7 +65,8 @@ void TestRegisterTable::badge_cells_keep_their_status() {
 
 void TestRegisterTable::fixed_width_button_shows_its_tooltip() {
     RegisterTable t({"Nummer", ""});
-    t.set_buttons({RowButton::bewerk(), {"📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"}}, 160);
+    t.set_buttons(
+        {RowButton::bewerk(), {"📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"}}, 160);
     t.set_button_metrics(29, 4);
     t.setRowCount(1);
     t.set_text(0, 0, "INK-001");

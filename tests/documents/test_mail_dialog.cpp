@@ -1,7 +1,7 @@
 // The mail dialog against a real local SMTP server.
 #include "core/outside.h"
 #include "core/settings.h"
-#include "documents/mail_dialog.h"
+#include "documents/ui/mail_dialog.h"
 #include "support/smtp_server.h"
 #include "support/test_env.h"
 

@@ -2,10 +2,10 @@
 #include "app/main_window.h"
 #include "books/rekeningen_store.h"
 #include "core/db.h"
-#include "core/register_table.h"
-#include "purchases/kosten_dialog.h"
-#include "purchases/kosten_page.h"
+#include "core/ui/register_table.h"
 #include "purchases/kosten_store.h"
+#include "purchases/ui/kosten_dialog.h"
+#include "purchases/ui/kosten_page.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 

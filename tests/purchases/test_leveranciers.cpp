@@ -1,8 +1,8 @@
 #include "core/db.h"
-#include "core/register_table.h"
-#include "purchases/leverancier_dialog.h"
-#include "purchases/leveranciers_page.h"
+#include "core/ui/register_table.h"
 #include "purchases/leveranciers_store.h"
+#include "purchases/ui/leverancier_dialog.h"
+#include "purchases/ui/leveranciers_page.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 

@@ -1,7 +1,7 @@
 #include "core/outside.h"
-#include "purchases/leverancier_dialog.h"
+#include "purchases/ui/leverancier_dialog.h"
 #include "purchases/vies.h"
-#include "sales/klant_dialog.h"
+#include "sales/ui/klant_dialog.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
 

@@ -3,9 +3,9 @@
 #include "app/page_registry.h"
 #include "core/db.h"
 #include "core/platform.h"
-#include "core/register_table.h"
 #include "core/settings.h"
-#include "sales/facturen_page.h"
+#include "core/ui/register_table.h"
+#include "sales/ui/facturen_page.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 

@@ -3,8 +3,8 @@
 #include "core/db.h"
 #include "core/platform.h"
 #include "core/settings.h"
-#include "sales/factuur_dialog.h"
-#include "sales/factuur_tab_filter.h"
+#include "sales/ui/factuur_dialog.h"
+#include "sales/ui/tab_filter.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 

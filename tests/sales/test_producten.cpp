@@ -1,8 +1,8 @@
 #include "core/db.h"
-#include "core/register_table.h"
-#include "sales/product_dialog.h"
-#include "sales/producten_page.h"
+#include "core/ui/register_table.h"
 #include "sales/producten_store.h"
+#include "sales/ui/product_dialog.h"
+#include "sales/ui/producten_page.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 

@@ -4,7 +4,9 @@
 #include <clocale>
 
 namespace {
-bool comma() { return *std::localeconv()->decimal_point == ','; }
+bool comma() {
+    return *std::localeconv()->decimal_point == ',';
+}
 } // namespace
 
 CommaLocale::CommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
@@ -13,8 +15,9 @@ CommaLocale::CommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
             active_ = true;
             return;
         }
-    QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
-                                                    QStringLiteral("UTF-8"), dir_.filePath(QStringLiteral("nl_NL.UTF-8"))});
+    QProcess::execute(QStringLiteral("localedef"),
+                      {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
+                       QStringLiteral("UTF-8"), dir_.filePath(QStringLiteral("nl_NL.UTF-8"))});
     qputenv("LOCPATH", dir_.path().toLocal8Bit());
     active_ = std::setlocale(LC_NUMERIC, "nl_NL.UTF-8") && comma();
 }

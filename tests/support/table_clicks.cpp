@@ -1,6 +1,6 @@
 #include "support/table_clicks.h"
 
-#include "core/register_table.h"
+#include "core/ui/register_table.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/prompts.h"
+#include "core/ui/prompts.h"
 
 // A fresh world for one test: data directory and working directory in temporary folders,
 // credentials in the file store, today pinned, every prompt answered by a scripted responder.

@@ -1,0 +1,165 @@
+#include "books/ui/balans_page.h"
+
+#include "books/ui/statement_widgets.h"
+#include "core/money.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* info_label(const QString& text) {
+    return tekst_label(text, QStringLiteral("font-size: 11px; color: #1a1d26;"));
+}
+} // namespace
+
+BalansPage::BalansPage() {
+    _build();
+}
+
+void BalansPage::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout* bl = nullptr;
+    QFrame* bar = keuze_balk(12, bl);
+    jaar_en_maand_keuze(bl, QStringLiteral("Maand:"), jaar_, maand_);
+    QPushButton* bereken = berekenen_knop();
+    connect(bereken, &QPushButton::clicked, this, &BalansPage::refresh);
+    bl->addWidget(bereken);
+    bl->addStretch();
+    outer->addWidget(bar);
+
+    auto* card = new QFrame;
+    card->setObjectName("card");
+    card_ = new QVBoxLayout(card);
+    card_->setContentsMargins(24, 20, 24, 20);
+    card_->setSpacing(0);
+    outer->addWidget(inhoud_vlak(card), 1);
+}
+
+void BalansPage::refresh() {
+    cijfers_ = bereken_balans(jaar_->currentData().toInt(), maand_->currentData().toInt());
+    _draw();
+}
+
+void BalansPage::_draw() {
+    inhoud_legen(card_);
+    waarschuwing_ = nullptr;
+    const Balans& b = *cijfers_;
+
+    card_->addWidget(
+        tekst_label(QStringLiteral("Balans"), QStringLiteral("font-size: 18px; font-weight: bold;")));
+    card_->addWidget(info_label(QStringLiteral("Naam onderneming:  ") + b.bedrijf));
+    card_->addWidget(info_label(QStringLiteral("Jaar: ") + QString::number(b.jaar)));
+    card_->addWidget(info_label(QStringLiteral("Periode: ") + maand_->currentText()));
+    card_->addSpacing(12);
+
+    // The rows and rules as one column as wide as the two cells, so that backgrounds and rules end
+    // where the columns end.
+    auto* tabel = new QWidget;
+    tabel->setObjectName("balans_tabel");
+    tabel->setStyleSheet("QWidget#balans_tabel { background: transparent; }");
+    rows_ = new QVBoxLayout(tabel);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    card_->addWidget(tabel, 0, Qt::AlignLeft);
+
+    // Assets are the debit side of a Dutch balance sheet.
+    _row(QStringLiteral("Debet (activa)"), {}, QStringLiteral("Credit (passiva)"), {}, Soort::Kop);
+    _divider(true);
+    _row(QStringLiteral("Vaste activa"), fmt_eur(b.vaste_activa), QStringLiteral("Eigen vermogen"), {},
+         Soort::Groep);
+    _row(QStringLiteral("  Inventaris (boekwaarde)"), fmt_eur(b.vaste_activa),
+         QStringLiteral("  Beginvermogen"), QStringLiteral("–"), Soort::Gewoon);
+    _row({}, {}, QStringLiteral("  Resultaat periode"), fmt_eur(b.resultaat), Soort::Gewoon);
+    _divider(false);
+    _row(QStringLiteral("Vlottende activa"), fmt_eur(b.voorraad + b.debiteuren),
+         QStringLiteral("Lang vreemd vermogen"), fmt_eur(b.lang_vreemd), Soort::Groep);
+    _row(QStringLiteral("  Voorraad"), fmt_eur(b.voorraad), QStringLiteral("  Hypotheek / lening"),
+         fmt_eur(b.lang_vreemd), Soort::Gewoon);
+    _row(QStringLiteral("  Debiteuren"), fmt_eur(b.debiteuren), {}, {}, Soort::Gewoon);
+    _divider(false);
+    _row(QStringLiteral("Liquide middelen"), {}, QStringLiteral("Kort vreemd vermogen"),
+         fmt_eur(b.crediteuren + b.btw_te_betalen + b.kort_leningen), Soort::Groep);
+    _row(QStringLiteral("  Bank / kas"), fmt_eur(b.kas), QStringLiteral("  Crediteuren"),
+         fmt_eur(b.crediteuren), Soort::Gewoon);
+    _row({}, {}, QStringLiteral("  BTW te betalen"), fmt_eur(b.btw_te_betalen), Soort::Gewoon);
+    _row({}, {}, QStringLiteral("  Kortlopende leningen"), fmt_eur(b.kort_leningen), Soort::Gewoon);
+    rows_->addSpacing(8);
+    _divider(true);
+    _row(QStringLiteral("Totaal"), fmt_eur(b.totaal_activa), QStringLiteral("Totaal"),
+         fmt_eur(b.totaal_activa), Soort::Totaal);
+    card_->addStretch();
+
+    if (!b.in_evenwicht) {
+        waarschuwing_ = tekst_label(
+            QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + fmt_eur(b.verschil) +
+                QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"),
+            "color: #b45309; background: #fff8e1; border: 1px solid #fcd34d; border-radius: 4px; "
+            "padding: 6px 12px; font-size: 11px;");
+        waarschuwing_->setWordWrap(true);
+        card_->addWidget(waarschuwing_);
+    }
+}
+
+void BalansPage::_row(const QString& links, const QString& links_bedrag, const QString& rechts,
+                      const QString& rechts_bedrag, Soort soort) {
+    auto* row = new QFrame;
+    row->setObjectName("balans_row");
+    QString tekst_stijl = "font-size: 12px;";
+    switch (soort) {
+    case Soort::Kop:
+        row->setStyleSheet("QFrame#balans_row { background: #2d6a4f; border-radius: 4px; }");
+        tekst_stijl += " color: white; font-weight: bold;";
+        break;
+    case Soort::Groep:
+        row->setStyleSheet("QFrame#balans_row { background: #f8f9fb; }");
+        tekst_stijl += " color: #1a1d26; font-weight: bold;";
+        break;
+    case Soort::Totaal:
+        row->setStyleSheet("QFrame#balans_row { background: #f0fdf4; border-top: 2px solid #1a1d26; }");
+        tekst_stijl += " color: #1a1d26; font-weight: bold;";
+        break;
+    case Soort::Gewoon:
+        row->setStyleSheet("QFrame#balans_row { background: transparent; }");
+        tekst_stijl += " color: #1a1d26;";
+        break;
+    }
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 2, 0, 2);
+    l->setSpacing(0);
+    const auto cel = [&](const QString& tekst, const QString& bedrag, const char* kant) {
+        auto* c = new QWidget;
+        c->setObjectName(kant);
+        // The row's background shows through the cell.
+        c->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(QLatin1String(kant)));
+        c->setFixedWidth(380);
+        auto* cl = new QHBoxLayout(c);
+        cl->setContentsMargins(8, 3, 8, 3);
+        cl->addWidget(tekst_label(tekst, tekst_stijl), 1);
+        auto* a = tekst_label(bedrag, tekst_stijl);
+        a->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cl->addWidget(a);
+        return c;
+    };
+    l->addWidget(cel(links, links_bedrag, "links"));
+    auto* lijn = new QFrame;
+    lijn->setObjectName("kolom_lijn");
+    lijn->setFixedWidth(1);
+    lijn->setStyleSheet("QFrame#kolom_lijn { background: #dde0e8; border: none; }");
+    l->addSpacing(4);
+    l->addWidget(lijn);
+    l->addSpacing(4);
+    l->addWidget(cel(rechts, rechts_bedrag, "rechts"));
+    rows_->addWidget(row);
+}
+
+void BalansPage::_divider(bool dik) {
+    rows_->addWidget(dik ? scheidingslijn(QStringLiteral("#1a1d26"), 2, 4)
+                         : scheidingslijn(QStringLiteral("#dde0e8"), 1, 2));
+}

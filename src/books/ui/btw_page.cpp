@@ -1,0 +1,192 @@
+#include "books/ui/btw_page.h"
+
+#include "books/btw_export.h"
+#include "books/ui/statement_widgets.h"
+#include "core/clock.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "core/ui/dialog_parts.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+struct BoxRij {
+    QString code;
+    QString tekst;
+    std::optional<double> grondslag; // absent: the row has no base column
+    double btw;
+    bool totaal = false;
+};
+
+QFrame* box_rij(const BoxRij& r) {
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("rubriek_rij"));
+    row->setProperty("rubriek_tekst", r.tekst);
+    // Plain rows let the white card show through.
+    row->setStyleSheet(QStringLiteral("QFrame#rubriek_rij { background: %1; }")
+                           .arg(r.totaal ? QStringLiteral("#f0fdf4") : QStringLiteral("transparent")));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 6, 16, 6);
+    h->setSpacing(8);
+
+    auto* badge = tekst_label(r.code);
+    badge->setObjectName(QStringLiteral("rubriek_code"));
+    badge->setFixedWidth(28);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(
+        QStringLiteral("background: #334155; color: #94a3b8; border-radius: 3px; font-size: 10px; "
+                       "font-weight: bold; padding: 1px 4px;"));
+    h->addWidget(badge);
+
+    auto* tekst =
+        tekst_label(r.tekst, QStringLiteral("color: #1a1d26; font-size: 13px;%1")
+                                 .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString()));
+    h->addWidget(tekst, 1);
+
+    if (r.grondslag) {
+        auto* g = tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: #64748b; font-size: 12px;"));
+        g->setObjectName(QStringLiteral("grondslag"));
+        g->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->setMinimumWidth(120);
+        h->addWidget(g);
+    }
+
+    auto* b = tekst_label(fmt_eur(r.btw));
+    b->setObjectName(QStringLiteral("btw_bedrag"));
+    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    b->setMinimumWidth(100);
+    b->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
+                         .arg(r.btw >= 0 ? QStringLiteral("#16a34a") : QStringLiteral("#dc2626"))
+                         .arg(r.totaal ? 15 : 13));
+    h->addWidget(b);
+    return row;
+}
+
+QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& rijen) {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("card"));
+    auto* v = new QVBoxLayout(card);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = tekst_label(QStringLiteral("  ") + titel);
+    header->setObjectName(QStringLiteral("kaart_titel"));
+    header->setFixedHeight(32);
+    header->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 12px; "
+                                         "padding-left: 8px;")
+                              .arg(kleur));
+    v->addWidget(header);
+    v->addWidget(make_divider());
+    for (const BoxRij& r : rijen) {
+        v->addWidget(box_rij(r));
+        v->addWidget(make_divider());
+    }
+    return card;
+}
+
+// The company's VAT number for the headings; a dash when the setting is absent.
+QString btw_nummer(const Settings& s) {
+    return s.contains("bedrijf_btwnr") ? s.value("bedrijf_btwnr") : QStringLiteral("–");
+}
+
+// A negated amount without a negative zero, so "no input VAT" shows as € 0,00.
+double min(double v) {
+    return 0.0 - v;
+}
+} // namespace
+
+BTWPage::BTWPage(QWidget* parent) : Page(parent) {
+    _build();
+}
+
+void BTWPage::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout* h = nullptr;
+    QFrame* bar = keuze_balk(10, h);
+    h->addWidget(new QLabel(QStringLiteral("Kwartaal:")));
+    combo = keuze_combo(110);
+    for (const BtwPeriode& p : btw_periodes(today().year()))
+        combo->addItem(p.label, QVariantList{p.jaar, p.kwartaal});
+    combo->setCurrentIndex(0);
+    h->addWidget(combo);
+    btn_berekenen = berekenen_knop();
+    h->addWidget(btn_berekenen);
+    btn_export = export_knop();
+    h->addWidget(btn_export);
+    h->addStretch();
+    outer->addWidget(bar);
+
+    content = new QWidget;
+    content_layout_ = new QVBoxLayout(content);
+    content_layout_->setContentsMargins(0, 0, 0, 0);
+    content_layout_->setSpacing(8);
+    outer->addWidget(inhoud_vlak(content), 1);
+
+    connect(btn_berekenen, &QPushButton::clicked, this, &BTWPage::refresh);
+    connect(btn_export, &QPushButton::clicked, this, &BTWPage::_export);
+}
+
+BtwPeriode BTWPage::_periode() const {
+    const QVariantList d = combo->currentData().toList();
+    return btw_periode(d.value(0).toInt(), d.value(1).toInt());
+}
+
+void BTWPage::refresh() {
+    aangifte_ = bereken_btw_aangifte(_periode());
+    _draw();
+}
+
+void BTWPage::_draw() {
+    inhoud_legen(content_layout_);
+    const BtwAangifte& a = *aangifte_;
+    const Settings s = load_settings();
+
+    auto* titel = tekst_label(QStringLiteral("OB-Aangifte — ") + a.periode,
+                              QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
+    titel->setObjectName(QStringLiteral("aangifte_titel"));
+    auto* bedrijf = tekst_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") + btw_nummer(s),
+                                QStringLiteral("color: #94a3b8; font-size: 11px;"));
+    bedrijf->setObjectName(QStringLiteral("aangifte_bedrijf"));
+    content_layout_->addWidget(kop_paneel(QStringLiteral("#1e2433"), titel, bedrijf));
+
+    const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
+    const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
+    const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
+    // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
+    content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 1 — Prestaties binnenland"),
+                                     QStringLiteral("#2563eb"),
+                                     {{"1a", "Belast met 21% BTW", g21, b21},
+                                      {"1b", "Belast met 9% BTW", g9, b9},
+                                      {"1e", "Belast met 0% / vrijgesteld", g0, b0}}));
+    content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"),
+                                     QStringLiteral("#7c3aed"),
+                                     {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b)},
+                                      {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b)},
+                                      {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}}));
+    content_layout_->addWidget(kaart(QStringLiteral("SALDO — Te betalen / Te ontvangen"),
+                                     QStringLiteral("#065f46"),
+                                     {{"5a", "BTW uit verkoop", std::nullopt, a.btw_verk},
+                                      {"5b", "Af: voorbelasting", std::nullopt, min(a.vb_b)},
+                                      {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}}));
+    content_layout_->addStretch();
+}
+
+void BTWPage::_export() {
+    if (!aangifte_) refresh();
+    const BtwAangifte a = *aangifte_;
+    werkmap_opslaan(
+        this, btw_export_bestandsnaam(a.periode),
+        [&a](const QString& path) {
+            const Settings s = load_settings();
+            return export_btw_xlsx(a, s.value("bedrijf_naam") + QStringLiteral("  —  BTW: ") + btw_nummer(s),
+                                   path);
+        },
+        QStringLiteral("Opgeslagen"));
+}

@@ -1,0 +1,91 @@
+#include "books/ui/rekeningen_page.h"
+
+#include "books/rekeningen_store.h"
+#include "books/ui/rekening_dialog.h"
+#include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
+#include "core/ui/register_card.h"
+#include "core/ui/register_table.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int NameRole = Qt::UserRole + 1;
+}
+
+RekeningenPage::RekeningenPage() {
+    _build();
+}
+
+void RekeningenPage::_build() {
+    card = new RegisterCard(this, {"Code", "Naam", "Type", "Actief", ""}, {.stretch_column = 1});
+    table = card->table();
+    table->setColumnWidth(0, 80);
+    table->setColumnWidth(2, 90);
+    table->setColumnWidth(3, 70);
+    lbl_count = card->add_info_label();
+    cmb_filter = new QComboBox;
+    cmb_filter->setFixedHeight(30);
+    cmb_filter->setMinimumWidth(120);
+    cmb_filter->addItem(QStringLiteral("Alle types"));
+    cmb_filter->addItems(REKENING_TYPES());
+    card->add_control(cmb_filter);
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe rekening"), 30);
+    connect(cmb_filter, &QComboBox::currentIndexChanged, this, &RekeningenPage::refresh);
+    connect(btn_new, &QPushButton::clicked, this, &RekeningenPage::_new);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &RekeningenPage::_on_double);
+    connect(card, &RegisterCard::editRequested, this, &RekeningenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 1)->data(NameRole).toString()); });
+}
+
+void RekeningenPage::refresh() {
+    const QString filter = cmb_filter->currentIndex() == 0 ? QString() : cmb_filter->currentText();
+    const QList<Rekening> rows = load_rekeningen(filter);
+    table->setRowCount(0);
+    table->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Rekening& r = rows[i];
+        table->set_text(i, 0, r.code);
+        table->set_row_id(i, r.id);
+        table->set_text(i, 1, r.naam)->setData(NameRole, r.naam);
+        table->set_text(i, 2, r.type);
+        table->set_text(i, 3, r.actief ? QStringLiteral("Ja") : QStringLiteral("Nee"));
+    }
+    card->fit_columns();
+    lbl_count->setText(QStringLiteral("%1 rekeningen").arg(rows.size()));
+}
+
+void RekeningenPage::_on_double(int row) {
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
+}
+
+void RekeningenPage::_new() {
+    RekeningDialog dlg(this);
+    if (dlg.exec() == QDialog::Accepted) refresh();
+}
+
+void RekeningenPage::_edit(int rekening_id) {
+    RekeningDialog dlg(this, rekening_id);
+    if (dlg.exec() == QDialog::Accepted) refresh();
+}
+
+void RekeningenPage::_delete(int rekening_id, const QString& naam) {
+    int n = 0;
+    if (!save_or_fout(this, [&] { n = count_rekening_links(rekening_id); })) return;
+    if (n != 0) {
+        prompts::warning(
+            this, QStringLiteral("In gebruik"),
+            QStringLiteral("Rekening '%1' is gekoppeld aan %2 transacties.\nDeactiveer de rekening via "
+                           "Bewerken.")
+                .arg(naam, QString::number(n)));
+        return;
+    }
+    if (!prompts::question(this, QStringLiteral("Verwijderen"),
+                           QStringLiteral("Rekening '%1' verwijderen?").arg(naam)))
+        return;
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_rekening(rekening_id); })) refresh();
+}

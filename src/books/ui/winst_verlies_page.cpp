@@ -1,0 +1,119 @@
+#include "books/ui/winst_verlies_page.h"
+
+#include "books/ui/statement_widgets.h"
+#include "books/winst_verlies_export.h"
+#include "core/money.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString GROEN = QStringLiteral("#16a34a");
+const QString ROOD = QStringLiteral("#dc2626");
+} // namespace
+
+WinstVerliesPage::WinstVerliesPage() {
+    _build();
+}
+
+void WinstVerliesPage::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout* bl = nullptr;
+    QFrame* bar = keuze_balk(10, bl);
+    jaar_en_maand_keuze(bl, QStringLiteral("Periode:"), jaar_, periode_);
+    QPushButton* bereken = berekenen_knop();
+    connect(bereken, &QPushButton::clicked, this, &WinstVerliesPage::refresh);
+    bl->addWidget(bereken);
+    QPushButton* export_btn = export_knop();
+    connect(export_btn, &QPushButton::clicked, this, &WinstVerliesPage::_export_excel);
+    bl->addWidget(export_btn);
+    bl->addStretch();
+    outer->addWidget(bar);
+
+    auto* inner = new QWidget;
+    content_ = new QVBoxLayout(inner);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(0);
+    outer->addWidget(inhoud_vlak(inner), 1);
+}
+
+void WinstVerliesPage::refresh() {
+    cijfers_ = bereken_winst_verlies(jaar_->currentData().toInt(), periode_->currentData().toInt());
+    _draw();
+}
+
+void WinstVerliesPage::_draw() {
+    inhoud_legen(content_);
+    const WinstVerlies& w = *cijfers_;
+
+    content_->addWidget(
+        kop_paneel(QStringLiteral("#2d6a4f"),
+                   tekst_label(QStringLiteral("Winst & Verlies  —  ") + w.bedrijf,
+                               QStringLiteral("color: white; font-size: 16px; font-weight: bold;")),
+                   tekst_label(QStringLiteral("Periode: ") + w.periode + ' ' + QString::number(w.jaar),
+                               QStringLiteral("color: #a7f3d0; font-size: 12px;"))));
+    content_->addSpacing(8);
+
+    const auto teken = [](double v) { return v >= 0 ? GROEN : ROOD; };
+    _row(QStringLiteral("OMZET"), std::nullopt, 0, "heading", {});
+    _row(QStringLiteral("Verkoopomzet (excl. BTW)"), w.verkoop, 1, "plain", GROEN);
+    if (w.credit != 0) _row(QStringLiteral("Af: Creditnota's"), 0.0 - w.credit, 1, "plain", ROOD);
+    _row(QStringLiteral("Totaal netto omzet"), w.omzet, 0, "heading", GROEN);
+    _divider();
+    _row(QStringLiteral("INKOOPKOSTEN"), std::nullopt, 0, "heading", {});
+    _row(QStringLiteral("Inkoop / handelsgoederen (excl. BTW)"), w.inkoop, 1, "plain", ROOD);
+    _row(QStringLiteral("Bruto marge"), w.bruto_marge, 0, "heading", teken(w.bruto_marge));
+    _divider();
+    _row(QStringLiteral("BEDRIJFSKOSTEN"), std::nullopt, 0, "heading", {});
+    for (const auto& [cat, bedrag] : w.kosten_rows)
+        _row(cat, bedrag, 1, "plain", ROOD);
+    if (w.km != 0) _row(QStringLiteral("Kilometers vergoeding"), w.km, 1, "plain", ROOD);
+    _row(QStringLiteral("Totaal bedrijfskosten"), w.bedrijfskosten, 0, "heading", ROOD);
+    _divider();
+    _row(QStringLiteral("BEDRIJFSRESULTAAT (voor belasting)"), w.resultaat, 0, "total", teken(w.resultaat));
+    content_->addStretch();
+}
+
+void WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedrag, int level,
+                            const QString& stijl, const QString& kleur) {
+    auto* row = new QFrame;
+    row->setObjectName("wv_row");
+    row->setProperty("stijl", stijl);
+    if (stijl == "heading")
+        row->setStyleSheet("QFrame#wv_row { background: #f8f9fb; }");
+    else if (stijl == "total")
+        row->setStyleSheet("QFrame#wv_row { background: #f0fdf4; border-top: 2px solid #1a1d26; }");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16 + 20 * level, 4, 16, 4);
+    const QString gewicht = stijl == "plain" ? QString() : QStringLiteral(" font-weight: bold;");
+    auto* label = tekst_label(tekst, "font-size: 13px; color: #1a1d26;" + gewicht);
+    label->setObjectName("wv_tekst");
+    l->addWidget(label, 1);
+    auto* amount =
+        tekst_label(bedrag ? fmt_eur(*bedrag) : QString(),
+                    "font-size: 13px;" + gewicht + (kleur.isEmpty() ? QString() : " color: " + kleur + ";"));
+    amount->setObjectName("wv_bedrag");
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->addWidget(amount);
+    content_->addWidget(row);
+}
+
+void WinstVerliesPage::_divider() {
+    content_->addWidget(scheidingslijn(QStringLiteral("#dde0e8"), 1, 2));
+}
+
+void WinstVerliesPage::_export_excel() {
+    if (!cijfers_) refresh();
+    const WinstVerlies w = *cijfers_;
+    werkmap_opslaan(
+        this, QStringLiteral("WnV_%1.xlsx").arg(w.jaar),
+        [&w](const QString& pad) { return export_winst_verlies_xlsx(w, pad); },
+        QStringLiteral("Geëxporteerd"), QStringLiteral("Opgeslagen:\n"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "books/winst_verlies_report.h"
+#include "core/ui/page.h"
+
+#include <optional>
+
+class QComboBox;
+class QVBoxLayout;
+
+// The profit-and-loss statement of one year or month, with a short Excel export.
+class WinstVerliesPage : public Page {
+    Q_OBJECT
+public:
+    WinstVerliesPage();
+    void refresh() override;
+    void _export_excel();
+
+    const std::optional<WinstVerlies>& cijfers() const { return cijfers_; }
+    QComboBox* jaar_combo() const { return jaar_; }
+    QComboBox* periode_combo() const { return periode_; }
+
+private:
+    void _build();
+    void _draw();
+    void _row(const QString& tekst, std::optional<double> bedrag, int level, const QString& stijl,
+              const QString& kleur);
+    void _divider();
+
+    QComboBox* jaar_ = nullptr;
+    QComboBox* periode_ = nullptr;
+    QVBoxLayout* content_ = nullptr;
+    std::optional<WinstVerlies> cijfers_;
+};

@@ -1,0 +1,128 @@
+#include "purchases/ui/kosten_dialog.h"
+
+#include "books/ui/rekening_combo.h"
+#include "core/clock.h"
+#include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
+#include "purchases/kosten_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+KostenDialog::KostenDialog(QWidget* parent, std::optional<int> kosten_id) : QDialog(parent), id_(kosten_id) {
+    setWindowTitle(id_ ? QStringLiteral("Kosten bewerken") : QStringLiteral("Nieuwe kosten"));
+    setMinimumWidth(440);
+    _build();
+    if (id_) _load();
+}
+
+void KostenDialog::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setSpacing(12);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+
+    datum = new QDateEdit(today());
+    datum->setCalendarPopup(true);
+    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+
+    categorie = new QComboBox;
+    categorie->addItems(KOSTEN_CATS());
+
+    omschrijving = line_edit(QStringLiteral("Omschrijving"));
+    leverancier = line_edit(QStringLiteral("Leverancier / winkel"));
+
+    rekening = rekening_combo(QStringLiteral("kosten"));
+
+    bedrag = new QDoubleSpinBox;
+    bedrag->setDecimals(2);
+    bedrag->setPrefix(QStringLiteral("€ "));
+    bedrag->setRange(0, 999999);
+
+    btw = new QComboBox;
+    btw->addItems({"21%", "9%", "0%"});
+
+    betaalwijze = new QComboBox;
+    for (const auto& [shown, stored] : BETAALWIJZEN())
+        betaalwijze->addItem(shown, stored);
+
+    const QList<std::pair<QString, QWidget*>> rows{
+        {"Datum:", datum},
+        {"Categorie:", categorie},
+        {"Omschrijving:", omschrijving},
+        {"Leverancier:", leverancier},
+        {"Grootboekrekening:", rekening},
+        {"Bedrag (incl. BTW):", bedrag},
+        {"BTW tarief:", btw},
+        {"Betaalwijze:", betaalwijze},
+    };
+    int r = 0;
+    for (const auto& [label, field] : rows) {
+        grid->addWidget(new QLabel(label), r, 0);
+        grid->addWidget(field, r, 1);
+        ++r;
+    }
+    aftrekbaar = new QCheckBox(QStringLiteral("Fiscaal aftrekbaar"));
+    aftrekbaar->setChecked(true);
+    grid->addWidget(aftrekbaar, r, 1);
+    outer->addLayout(grid);
+
+    const DialogButtons buttons = add_dialog_buttons(this, outer, &KostenDialog::_save);
+    btn_annuleren = buttons.annuleren;
+    btn_opslaan = buttons.opslaan;
+}
+
+void KostenDialog::_load() {
+    const std::optional<Kosten> k = load_kosten(*id_);
+    if (!k) return;
+
+    const QDate d = QDate::fromString(k->datum.toString(), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid()) datum->setDate(d);
+
+    const int cat = categorie->findText(k->categorie.toString(), Qt::MatchExactly);
+    categorie->setCurrentIndex(cat >= 0 ? cat : 0);
+
+    omschrijving->setText(k->omschrijving.isNull() ? QString() : k->omschrijving.toString());
+    leverancier->setText(k->leverancier.isNull() ? QString() : k->leverancier.toString());
+
+    if (!k->grootboek_id.isNull()) set_rekening_combo(rekening, k->grootboek_id);
+
+    bedrag->setValue(k->bedrag.isNull() ? 0.0 : k->bedrag.toDouble());
+
+    const QString tarief = k->btw_tarief.isNull() ? QStringLiteral("21%") : k->btw_tarief.toString();
+    const int t = btw->findText(tarief, Qt::MatchExactly);
+    btw->setCurrentIndex(t >= 0 ? t : 0);
+
+    const int b = k->betaalwijze.isNull() ? -1 : betaalwijze->findData(k->betaalwijze.toString().toLower());
+    betaalwijze->setCurrentIndex(b >= 0 ? b : 0);
+
+    aftrekbaar->setChecked(k->aftrekbaar.toInt() != 0);
+}
+
+void KostenDialog::_save() {
+    Kosten k;
+    k.id = id_.value_or(0);
+    k.datum = datum->date().toString(QStringLiteral("yyyy-MM-dd"));
+    k.categorie = categorie->currentText();
+    k.omschrijving = omschrijving->text().trimmed();
+    k.leverancier = leverancier->text().trimmed();
+    k.bedrag = bedrag->value();
+    k.btw_tarief = btw->currentText();
+    k.betaalwijze = betaalwijze->currentText().toLower();
+    k.aftrekbaar = aftrekbaar->isChecked() ? 1 : 0;
+    k.grootboek_id = rekening->currentData();
+
+    if (bedrag->value() <= 0) {
+        prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Voer een bedrag in."));
+        return;
+    }
+    if (save_or_fout(this, [&] { save_kosten(k); })) accept();
+}

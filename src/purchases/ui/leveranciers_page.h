@@ -1,0 +1,26 @@
+#pragma once
+#include "core/ui/page.h"
+
+class QLabel;
+class RegisterCard;
+class RegisterTable;
+
+// The supplier register.
+class LeveranciersPage : public Page {
+    Q_OBJECT
+public:
+    LeveranciersPage();
+    void refresh() override;
+
+    void _new();
+    void _edit(int leverancier_id);
+    void _delete(int leverancier_id, const QString& naam);
+
+    QLabel* lbl_count = nullptr;
+    RegisterCard* card = nullptr;
+    RegisterTable* table = nullptr;
+
+private:
+    void _build();
+    void _on_double(int row);
+};

@@ -1,0 +1,69 @@
+#include "purchases/ui/vies_check_fields.h"
+
+#include "core/ui/prompts.h"
+#include "purchases/vies.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// Restores the cursor however the check ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+} // namespace
+
+QPushButton* make_vies_button() {
+    auto* b = new QPushButton(QStringLiteral("🔍 VIES"));
+    b->setFixedSize(70, 26);
+    b->setToolTip(QStringLiteral("BTW-nummer valideren via EU VIES"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: #eef3ff; color: #2563eb; border: 1px solid #bcd0f7; "
+                       "border-radius: 4px; font-size: 11px; font-weight: 600; }"));
+    return b;
+}
+
+QWidget* vies_field_row(QLineEdit* btwnr, QPushButton* vies_button) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(btwnr, 1);
+    row->addWidget(vies_button);
+    return box;
+}
+
+void check_vies_into(QWidget* parent, const ViesFields& f) {
+    const QString btwnr = f.btwnr->text().trimmed();
+    if (btwnr.isEmpty()) {
+        prompts::warning(parent, QStringLiteral("VIES"), QStringLiteral("Voer eerst een BTW-nummer in."));
+        return;
+    }
+    ViesResult r;
+    {
+        BusyCursor busy;
+        r = vies_check(btwnr);
+    }
+    if (!r.ok) {
+        prompts::warning(parent, QStringLiteral("VIES"), r.message);
+        return;
+    }
+    const QString text = QStringLiteral("✓ Geldig BTW-nummer\n\nBedrijf: ") + r.naam +
+                         QStringLiteral("\nAdres: ") + r.adres +
+                         QStringLiteral("\n\nBedrijfsnaam overnemen?");
+    if (!prompts::question(parent, QStringLiteral("VIES — Geldig"), text)) return;
+    if (!r.naam.isEmpty()) f.naam->setText(r.naam);
+    if (r.adres.isEmpty()) return;
+    const ViesAdres a = split_vies_adres(r.adres);
+    if (a.straat.isEmpty()) return;
+    f.adres->setText(a.straat);
+    if (a.has_postcode_line) {
+        f.postcode->setText(a.postcode);
+        f.stad->setText(a.stad);
+    }
+}

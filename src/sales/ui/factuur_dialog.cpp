@@ -1,0 +1,527 @@
+#include "sales/ui/factuur_dialog.h"
+
+#include "books/ui/rekening_combo.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
+#include "core/ui/style.h"
+#include "purchases/ui/leverancier_dialog.h"
+#include "sales/ui/factuur_pdf_actions.h"
+#include "sales/ui/tab_filter.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QDate GEEN_BETAALDATUM(2000, 1, 1); // the minimum, shown as "–"
+const QStringList STATUSSEN{"openstaand", "betaald", "vervallen"};
+
+const char* const INVOER_STIJL =
+    "background:#ffffff; color:#1a1d26; border:1px solid #dde0e8; border-radius:4px; "
+    "padding:%1; font-size:13px;";
+
+QString invoer_stijl(const char* padding) {
+    return QString::fromLatin1(INVOER_STIJL).arg(QLatin1String(padding));
+}
+
+QLabel* veld_label(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QStringLiteral("color:#4a5068; font-size:12px;"));
+    return l;
+}
+
+QDateEdit* datum_veld(const QDate& date) {
+    auto* d = new QDateEdit;
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    d->setMinimumDate(GEEN_BETAALDATUM);
+    d->setDate(date);
+    return d;
+}
+
+QPushButton* knop(const QString& text, const QString& style, int height) {
+    auto* b = new QPushButton(text);
+    b->setFixedHeight(height);
+    b->setStyleSheet(style);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QString bijlage_knop_stijl(const char* bg, const char* fg, const char* border, bool bold) {
+    return QStringLiteral("QPushButton { background:%1; color:%2; border:1px solid %3; border-radius:4px; "
+                          "font-size:11px; padding:0 8px; %4 }")
+        .arg(QLatin1String(bg), QLatin1String(fg), QLatin1String(border),
+             bold ? QStringLiteral("font-weight:600;") : QString());
+}
+
+QString totaal_tekst(const char* label, double bedrag) {
+    return QString::fromUtf8(label).leftJustified(23, QLatin1Char(' ')) + fmt_eur(bedrag);
+}
+
+} // namespace
+
+FactuurDialog::FactuurDialog(QWidget* parent, const QString& type, std::optional<int> id)
+    : QDialog(parent), ftype(type), factuur_id(id) {
+    run_leverancier_dialog = [](QWidget* p) {
+        LeverancierDialog dlg(p);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    setWindowTitle(id ? QStringLiteral("Factuur bewerken") : QStringLiteral("Nieuwe factuur"));
+    setMinimumSize(720, 600);
+    setStyleSheet(STYLE);
+    _build();
+    // Never smaller than the content: a fixed minimum alone would let the rows overlap.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
+    if (id) _load();
+}
+
+void FactuurDialog::_build() {
+    const bool inkoop = ftype == QLatin1String("inkoop");
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(24, 20, 24, 20);
+    lay->setSpacing(16);
+
+    auto* titel = new QLabel(inkoop ? QStringLiteral("Inkoopboeking") : QStringLiteral("Verkoopfactuur"));
+    titel->setStyleSheet(QStringLiteral("font-size:20px; font-weight:bold; color:#1a1d26;"));
+    lay->addWidget(titel);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    if (inkoop) {
+        grid->addWidget(veld_label(QStringLiteral("Leverancier")), 0, 0);
+        auto* rij = new QHBoxLayout;
+        leverancier_combo = new QComboBox;
+        btn_nieuwe_leverancier =
+            knop(QStringLiteral("+ Nieuw"),
+                 QStringLiteral("QPushButton { background:#eef3ff; color:#2563eb; border:1px solid #bcd0f7; "
+                                "border-radius:5px; font-size:11px; font-weight:bold; }"),
+                 30);
+        btn_nieuwe_leverancier->setFixedWidth(70);
+        connect(btn_nieuwe_leverancier, &QPushButton::clicked, this, &FactuurDialog::_nieuwe_leverancier);
+        rij->addWidget(leverancier_combo, 1);
+        rij->addWidget(btn_nieuwe_leverancier);
+        grid->addLayout(rij, 1, 0);
+        _vul_leveranciers();
+    } else {
+        grid->addWidget(veld_label(QStringLiteral("Klant")), 0, 0);
+        klant_combo = new QComboBox;
+        for (const Keuze& k : klant_keuzes()) {
+            klant_combo->addItem(k.naam);
+            klant_ids_ << k.id;
+        }
+        if (klant_combo->count() > 0) klant_combo->setCurrentIndex(0);
+        grid->addWidget(klant_combo, 1, 0);
+    }
+    grid->addWidget(veld_label(QStringLiteral("Grootboekrekening")), 2, 0);
+    grootboek_combo = ::rekening_combo(inkoop ? QStringLiteral("inkoop") : QStringLiteral("verkoop"));
+    grid->addWidget(grootboek_combo, 3, 0);
+
+    grid->addWidget(veld_label(QStringLiteral("Datum")), 0, 1);
+    datum_edit = datum_veld(today());
+    grid->addWidget(datum_edit, 1, 1);
+
+    grid->addWidget(veld_label(QStringLiteral("Status")), 0, 2);
+    status_combo = new QComboBox;
+    status_combo->addItems(STATUSSEN);
+    status_combo->setCurrentIndex(0);
+    grid->addWidget(status_combo, 1, 2);
+
+    grid->addWidget(veld_label(QStringLiteral("Betaaldatum")), 0, 3);
+    betaaldatum_edit = datum_veld(GEEN_BETAALDATUM);
+    betaaldatum_edit->setSpecialValueText(QStringLiteral("–"));
+    grid->addWidget(betaaldatum_edit, 1, 3);
+    connect(status_combo, &QComboBox::currentTextChanged, this, &FactuurDialog::_status_gewijzigd);
+    lay->addLayout(grid);
+
+    if (inkoop) {
+        auto* rij = new QHBoxLayout;
+        rij->setSpacing(8);
+        auto* l = new QLabel(QStringLiteral("PDF bijlage:"));
+        l->setMinimumWidth(100);
+        rij->addWidget(l);
+        lbl_bijlage = new QLabel;
+        lbl_bijlage->setTextFormat(Qt::PlainText);
+        rij->addWidget(lbl_bijlage, 1);
+        btn_uploaden =
+            knop(QStringLiteral("📎 Uploaden"), bijlage_knop_stijl("#eef3ff", "#2563eb", "#bcd0f7", true), 26);
+        btn_openen =
+            knop(QStringLiteral("Openen"), bijlage_knop_stijl("#f1f5f9", "#334155", "#cbd5e1", false), 26);
+        btn_importeer = knop(QStringLiteral("Importeer uit PDF"),
+                             bijlage_knop_stijl("#f0fdf4", "#16a34a", "#bbf7d0", true), 26);
+        connect(btn_uploaden, &QPushButton::clicked, this, &FactuurDialog::_uploaden);
+        connect(btn_openen, &QPushButton::clicked, this, &FactuurDialog::_openen);
+        rij->addWidget(btn_uploaden);
+        rij->addWidget(btn_openen);
+        rij->addWidget(btn_importeer);
+        lay->addLayout(rij);
+        _toon_bijlage();
+    }
+
+    lay->addWidget(make_divider());
+
+    auto* kop = new QHBoxLayout;
+    kop->addWidget(new QLabel(QStringLiteral("Factuurregels")));
+    kop->addStretch();
+    btn_regel = new QPushButton(QStringLiteral("+ Regel toevoegen"));
+    btn_regel->setObjectName(QStringLiteral("btn_primary"));
+    btn_regel->setFixedHeight(30);
+    connect(btn_regel, &QPushButton::clicked, this, [this] { _add_regel(); });
+    kop->addWidget(btn_regel);
+    lay->addLayout(kop);
+
+    tabel = new QTableWidget(0, 7);
+    tabel->setHorizontalHeaderLabels(
+        {"Omschrijving", "Aantal", "Prijs excl.", "BTW %", "BTW bedrag", "Totaal incl.", QString()});
+    QHeaderView* h = tabel->horizontalHeader();
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int breedtes[] = {0, 70, 110, 70, 100, 110, 36};
+    for (int c = 1; c < 7; ++c) {
+        h->setSectionResizeMode(c, QHeaderView::Fixed);
+        tabel->setColumnWidth(c, breedtes[c]);
+    }
+    // The application's cell padding (6 px 12 px) would squeeze the line widgets out of their
+    // narrow columns; the headers' padding would clip "BTW bedrag".
+    // The line widgets are styled here once, by type and name: a style sheet per widget costs a
+    // parse per widget and made long invoices slow to open.
+    tabel->setStyleSheet(
+        QStringLiteral("QTableWidget::item { padding: 2px 4px; } "
+                       "QHeaderView::section { padding: 8px 4px; } "
+                       "QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 } "
+                       "QLabel#regel_btw { color:#8a90a8; font-size:12px; padding:4px 6px; } "
+                       "QLabel#regel_incl { color:#1a1d26; font-size:13px; font-weight:bold; } "
+                       "QPushButton#btn_danger { padding:0; }")
+            .arg(invoer_stijl("4px 8px"), invoer_stijl("2px 6px")));
+    tabel->verticalHeader()->setVisible(false);
+    tabel->verticalHeader()->setDefaultSectionSize(38);
+    tabel->setFixedHeight(240);
+    lay->addWidget(tabel);
+
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("card"));
+    card->setStyleSheet(QStringLiteral("QFrame#card { border-radius:8px; }"));
+    auto* tl = new QVBoxLayout(card);
+    tl->setContentsMargins(16, 12, 16, 12);
+    tl->setSpacing(6);
+    lbl_subtotaal = new QLabel;
+    lbl_btw = new QLabel;
+    lbl_totaal = new QLabel;
+    // The labels are padded with spaces; a fixed-pitch font lines the amounts up.
+    const QString vast = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    lbl_subtotaal->setStyleSheet(
+        QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_btw->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_totaal->setStyleSheet(
+        QStringLiteral("color:#e8c76d; font-size:16px; font-weight:bold; font-family:'%1';").arg(vast));
+    tl->addWidget(lbl_subtotaal);
+    tl->addWidget(lbl_btw);
+    tl->addWidget(lbl_totaal);
+    lay->addWidget(card);
+
+    lay->addWidget(new QLabel(QStringLiteral("Notities (optioneel)")));
+    notities = new QPlainTextEdit;
+    notities->setFixedHeight(60);
+    lay->addWidget(notities);
+
+    auto* knoppen = new QHBoxLayout;
+    btn_pdf =
+        knop(QStringLiteral("📄  PDF opslaan"),
+             QStringLiteral("QPushButton { background:rgba(96,165,250,0.12); color:#60a5fa; "
+                            "border:1px solid rgba(96,165,250,0.25); border-radius:6px; font-size:13px; "
+                            "padding:0 12px; }"),
+             36);
+    btn_print =
+        knop(QStringLiteral("🖨  Afdrukken"),
+             QStringLiteral("QPushButton { background:rgba(74,222,128,0.10); color:#4ade80; "
+                            "border:1px solid rgba(74,222,128,0.20); border-radius:6px; font-size:13px; "
+                            "padding:0 12px; }"),
+             36);
+    btn_pdf->hide();
+    btn_print->hide();
+    connect(btn_pdf, &QPushButton::clicked, this, &FactuurDialog::_pdf_opslaan);
+    connect(btn_print, &QPushButton::clicked, this, &FactuurDialog::_afdrukken);
+    btn_annuleren = new QPushButton(QStringLiteral("Annuleren"));
+    connect(btn_annuleren, &QPushButton::clicked, this, &QDialog::reject);
+    btn_opslaan = new QPushButton(QStringLiteral("Opslaan"));
+    btn_opslaan->setObjectName(QStringLiteral("btn_primary"));
+    btn_opslaan->setFixedHeight(36);
+    btn_opslaan->setDefault(false);
+    btn_opslaan->setAutoDefault(false);
+    btn_annuleren->setAutoDefault(false);
+    connect(btn_opslaan, &QPushButton::clicked, this, &FactuurDialog::_save);
+    knoppen->addWidget(btn_pdf);
+    knoppen->addWidget(btn_print);
+    knoppen->addStretch();
+    knoppen->addWidget(btn_annuleren);
+    knoppen->addWidget(btn_opslaan);
+    lay->addLayout(knoppen);
+
+    _update_totalen();
+}
+
+void FactuurDialog::_vul_leveranciers() {
+    leverancier_combo->clear();
+    leverancier_ids_.clear();
+    for (const Keuze& k : leverancier_keuzes()) {
+        leverancier_combo->addItem(k.naam);
+        leverancier_ids_ << k.id;
+    }
+    if (leverancier_ids_.isEmpty()) {
+        leverancier_combo->addItem(QStringLiteral("— Voeg eerst een leverancier toe —"));
+        leverancier_ids_ << QVariant();
+    }
+    leverancier_combo->setCurrentIndex(0);
+}
+
+void FactuurDialog::_nieuwe_leverancier() {
+    if (run_leverancier_dialog && run_leverancier_dialog(this)) _vul_leveranciers();
+}
+
+void FactuurDialog::_status_gewijzigd(const QString& status) {
+    if (status == QLatin1String("betaald") && betaaldatum_edit->date() == GEEN_BETAALDATUM)
+        betaaldatum_edit->setDate(today());
+}
+
+void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, double prijs, const QString& btw) {
+    const int row = tabel->rowCount();
+    tabel->insertRow(row);
+
+    auto* oms = new QLineEdit(omschrijving);
+    oms->setMinimumHeight(34);
+    auto* qty = new QDoubleSpinBox;
+    qty->setRange(0, 9999);
+    qty->setDecimals(2);
+    qty->setValue(aantal); // out-of-range values are clamped here
+    // No arrows: in a 70 px column they leave no room for the number.
+    qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    qty->setMinimumHeight(34);
+    auto* prs = new QDoubleSpinBox;
+    prs->setRange(0, 999999);
+    prs->setDecimals(2);
+    prs->setPrefix(QStringLiteral("€ "));
+    prs->setValue(prijs);
+    prs->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    prs->setMinimumHeight(34);
+    auto* code = new QComboBox;
+    code->addItems(btw_codes());
+    const int at = code->findText(btw);
+    code->setCurrentIndex(at >= 0 ? at : 0);
+    code->installEventFilter(new TabFilter([this] { _add_regel(); }, code));
+    auto* lbl_btw_regel = new QLabel(fmt_eur(0));
+    lbl_btw_regel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl_btw_regel->setObjectName(QStringLiteral("regel_btw"));
+    auto* lbl_incl = new QLabel(fmt_eur(0));
+    lbl_incl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl_incl->setObjectName(QStringLiteral("regel_incl"));
+    auto* wis = new QPushButton(QStringLiteral("✕"));
+    wis->setObjectName(QStringLiteral("btn_danger"));
+    wis->setFixedSize(28, 28);
+    wis->setAutoDefault(false);
+
+    tabel->setCellWidget(row, 0, oms);
+    tabel->setCellWidget(row, 1, qty);
+    tabel->setCellWidget(row, 2, prs);
+    tabel->setCellWidget(row, 3, code);
+    tabel->setCellWidget(row, 4, lbl_btw_regel);
+    tabel->setCellWidget(row, 5, lbl_incl);
+    tabel->setCellWidget(row, 6, wis);
+    tabel->setRowHeight(row, 38);
+
+    connect(oms, &QLineEdit::textChanged, this, &FactuurDialog::_update_totalen);
+    connect(qty, &QDoubleSpinBox::valueChanged, this, &FactuurDialog::_update_totalen);
+    connect(prs, &QDoubleSpinBox::valueChanged, this, &FactuurDialog::_update_totalen);
+    connect(code, &QComboBox::currentTextChanged, this, &FactuurDialog::_update_totalen);
+    // The row is looked up when clicked: earlier removals shift it.
+    connect(wis, &QPushButton::clicked, this, [this, wis] { _verwijder_regel(wis); });
+    _update_totalen();
+}
+
+void FactuurDialog::_verwijder_regel(QWidget* knop) {
+    for (int r = 0; r < tabel->rowCount(); ++r)
+        if (tabel->cellWidget(r, 6) == knop) {
+            tabel->removeRow(r);
+            break;
+        }
+    _update_totalen();
+}
+
+QList<Regel> FactuurDialog::regels() const {
+    QList<Regel> out;
+    for (int r = 0; r < tabel->rowCount(); ++r) {
+        const auto* oms = qobject_cast<QLineEdit*>(tabel->cellWidget(r, 0));
+        const auto* qty = qobject_cast<QDoubleSpinBox*>(tabel->cellWidget(r, 1));
+        const auto* prs = qobject_cast<QDoubleSpinBox*>(tabel->cellWidget(r, 2));
+        const auto* code = qobject_cast<QComboBox*>(tabel->cellWidget(r, 3));
+        if (!oms || !qty || !prs || !code) continue;
+        out.append({oms->text(), qty->value(), prs->value(), code->currentText()});
+    }
+    return out;
+}
+
+void FactuurDialog::_update_totalen() {
+    if (!tabel || !lbl_totaal) return;
+    const QList<Regel> lijst = regels();
+    for (int r = 0; r < tabel->rowCount() && r < lijst.size(); ++r) {
+        // A line's gross is its net plus its VAT, as in the totals, the lists and the PDF.
+        const Totalen t = bereken_regel(lijst[r]);
+        if (auto* l = qobject_cast<QLabel*>(tabel->cellWidget(r, 4))) l->setText(fmt_eur(t.btw));
+        if (auto* l = qobject_cast<QLabel*>(tabel->cellWidget(r, 5))) l->setText(fmt_eur(t.bruto));
+    }
+    const Totalen t = bereken_regels(lijst);
+    lbl_subtotaal->setText(totaal_tekst("Subtotaal excl. BTW:", t.netto));
+    lbl_btw->setText(totaal_tekst("BTW:", t.btw));
+    lbl_totaal->setText(totaal_tekst("TOTAAL incl. BTW:", t.bruto));
+}
+
+void FactuurDialog::_toon_bijlage() {
+    if (!lbl_bijlage) return;
+    if (_bijlage_pad.isNull() || _bijlage_pad.toString().isEmpty()) {
+        lbl_bijlage->setText(QStringLiteral("Geen bijlage"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:12px;"));
+    } else {
+        lbl_bijlage->setText(QFileInfo(_bijlage_pad.toString()).fileName());
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:#2563eb; font-size:12px;"));
+    }
+}
+
+void FactuurDialog::_load() {
+    const auto f = load_factuur(*factuur_id);
+    if (!f) return;
+    const QDate d = QDate::fromString(f->datum, Qt::ISODate);
+    if (d.isValid()) datum_edit->setDate(d);
+    {
+        // Loading a paid invoice without a payment date must not stamp today on it.
+        const QSignalBlocker stil(status_combo);
+        status_combo->setCurrentIndex(int(std::max<qsizetype>(0, STATUSSEN.indexOf(f->status))));
+    }
+    const QDate betaald = QDate::fromString(f->betaaldatum.toString(), Qt::ISODate);
+    if (betaald.isValid()) betaaldatum_edit->setDate(betaald);
+    notities->setPlainText(f->notities);
+
+    if (ftype == QLatin1String("inkoop")) {
+        if (!f->bijlage_pad.isNull() && !f->bijlage_pad.toString().isEmpty()) {
+            _bijlage_pad = f->bijlage_pad.toString();
+            _toon_bijlage();
+        }
+        int at = -1;
+        if (!f->leverancier_id.isNull()) {
+            for (int i = 0; i < leverancier_ids_.size(); ++i)
+                if (!leverancier_ids_[i].isNull() && leverancier_ids_[i].toInt() == f->leverancier_id.toInt())
+                    at = i;
+        } else {
+            at = leverancier_combo->findText(f->leverancier.toString(), Qt::MatchExactly);
+        }
+        if (at >= 0) leverancier_combo->setCurrentIndex(at);
+    } else {
+        const qsizetype at = f->klant_id.isNull() ? -1 : klant_ids_.indexOf(f->klant_id.toInt());
+        if (at >= 0) klant_combo->setCurrentIndex(int(at));
+    }
+
+    for (const Regel& r : f->regels)
+        _add_regel(r.omschrijving, r.aantal, r.prijs, r.btw_tarief);
+    if (!f->grootboek_id.isNull()) set_rekening_combo(grootboek_combo, f->grootboek_id);
+    btn_pdf->show();
+    btn_print->show();
+}
+
+void FactuurDialog::_save() {
+    // Any failure, from the first read to the commit, keeps the dialog open with its input.
+    try {
+        if (_opslaan()) accept();
+    } catch (const DbError& e) {
+        prompts::critical(this, QStringLiteral("Fout"), e.text());
+    } catch (const std::exception& e) {
+        prompts::critical(this, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+    }
+}
+
+bool FactuurDialog::_opslaan() {
+    const bool inkoop = ftype == QLatin1String("inkoop");
+    FactuurRecord f;
+    f.id = factuur_id;
+    f.type = ftype;
+    f.regels = regels();
+    f.datum = datum_edit->date().toString(Qt::ISODate);
+    f.status = status_combo->currentText();
+    f.notities = notities->toPlainText();
+    if (f.status == QLatin1String("betaald") && betaaldatum_edit->date() != GEEN_BETAALDATUM)
+        f.betaaldatum = betaaldatum_edit->date().toString(Qt::ISODate);
+
+    if (!inkoop) {
+        const int at = klant_combo->currentIndex();
+        const std::optional<int> klant = at >= 0 ? std::optional(klant_ids_.value(at)) : std::nullopt;
+        const QStringList waarschuwingen = wettelijke_waarschuwingen(load_settings(), klant);
+        if (!waarschuwingen.isEmpty()) {
+            QString text = QStringLiteral("Let op — wettelijke factuurvereisten:\n\n");
+            for (const QString& w : waarschuwingen)
+                text += QStringLiteral("• ") + w + QLatin1Char('\n');
+            text += QStringLiteral("\nToch opslaan?");
+            if (!prompts::question(this, QStringLiteral("Wettelijke check"), text)) return false;
+        }
+        if (!klant) {
+            prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Selecteer een klant."));
+            return false;
+        }
+        f.klant_id = *klant;
+    } else {
+        const QVariant lev = leverancier_ids_.value(leverancier_combo->currentIndex());
+        if (lev.isNull()) {
+            prompts::warning(
+                this, QStringLiteral("Fout"),
+                QStringLiteral("Selecteer een leverancier.\nVoeg eerst een leverancier toe via de "
+                               "knop '+ Nieuw'."));
+            return false;
+        }
+        f.leverancier_id = lev;
+        f.leverancier = leverancier_combo->currentText();
+        f.bijlage_pad = _bijlage_pad;
+    }
+    f.grootboek_id = grootboek_combo->currentData();
+
+    save_factuur(f);
+    return true;
+}
+
+void FactuurDialog::_uploaden() {
+    const QString pad =
+        prompts::open_file(this, QStringLiteral("PDF bijlage kiezen"), {},
+                           QStringLiteral("PDF (*.pdf);;Afbeeldingen (*.png *.jpg *.jpeg);;Alle "
+                                          "bestanden (*)"));
+    if (pad.isEmpty()) return;
+    _bijlage_pad = pad;
+    _toon_bijlage();
+}
+
+void FactuurDialog::_openen() {
+    const QString pad = _bijlage_pad.toString();
+    if (pad.isEmpty() || !QFileInfo::exists(pad)) {
+        prompts::information(this, QStringLiteral("Bijlage"), QStringLiteral("Geen bijlage gekoppeld."));
+        return;
+    }
+    platform::open_file(pad);
+}
+
+void FactuurDialog::_pdf_opslaan() {
+    if (factuur_id) factuur_pdf_opslaan(this, *factuur_id, QStringLiteral("Opgeslagen:"));
+}
+
+void FactuurDialog::_afdrukken() {
+    if (factuur_id) factuur_afdrukken(this, *factuur_id, QStringLiteral("Open dit bestand:"));
+}

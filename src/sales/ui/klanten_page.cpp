@@ -1,0 +1,71 @@
+#include "sales/ui/klanten_page.h"
+
+#include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
+#include "core/ui/register_card.h"
+#include "core/ui/register_table.h"
+#include "sales/klanten_store.h"
+#include "sales/ui/klant_dialog.h"
+
+#include <QPushButton>
+
+namespace {
+constexpr int NameRole = Qt::UserRole + 1;
+QString or_dash(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("–") : s;
+}
+} // namespace
+
+KlantenPage::KlantenPage() {
+    _build();
+}
+
+void KlantenPage::_build() {
+    card = new RegisterCard(this, {"Naam", "Stad", "E-mail", "Telefoon", "KvK", "BTW-nummer", ""}, {});
+    table = card->table();
+    QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe klant"), 34);
+    connect(btn_new, &QPushButton::clicked, this, &KlantenPage::_new);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &KlantenPage::_on_double_click);
+    connect(card, &RegisterCard::editRequested, this, &KlantenPage::_edit);
+    connect(card, &RegisterCard::deleteRequested, this,
+            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
+}
+
+void KlantenPage::refresh() {
+    const QList<Klant> rows = load_klanten();
+    table->setRowCount(0);
+    table->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Klant& k = rows[i];
+        table->set_text(i, 0, or_dash(k.naam))->setData(NameRole, k.naam);
+        table->set_row_id(i, k.id);
+        table->set_text(i, 1, or_dash(k.stad));
+        table->set_text(i, 2, or_dash(k.email));
+        table->set_text(i, 3, or_dash(k.telefoon));
+        table->set_text(i, 4, or_dash(k.kvk));
+        table->set_text(i, 5, or_dash(k.btwnr));
+    }
+    card->fit_columns();
+}
+
+void KlantenPage::_on_double_click(int row) {
+    if (const std::optional<int> id = card->id_at(row)) _edit(*id);
+}
+
+void KlantenPage::_new() {
+    KlantDialog dlg(this);
+    if (dlg.exec() == QDialog::Accepted) refresh();
+}
+
+void KlantenPage::_edit(int klant_id) {
+    KlantDialog dlg(this, klant_id);
+    if (dlg.exec() == QDialog::Accepted) refresh();
+}
+
+void KlantenPage::_delete(int klant_id, const QString& naam) {
+    if (!prompts::question(this, QStringLiteral("Verwijderen"),
+                           QStringLiteral("Klant '%1' verwijderen?").arg(naam)))
+        return;
+    // A read-only or locked database shows "Fout" and leaves the row in place.
+    if (save_or_fout(this, [&] { delete_klant(klant_id); })) refresh();
+}
