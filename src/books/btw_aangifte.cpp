@@ -46,28 +46,44 @@ QString tarief_van(const QVariant& v) {
 }
 
 // Lines of every document of one type in the period, in document and line id order:
-// aantal, prijs, btw_tarief.
+// aantal, prijs, btw_tarief, then the document's number, date and party (customer name, or the
+// purchase's supplier text).
 QSqlQuery regels(Db& db, const char* type, const BtwPeriode& p) {
-    return db.exec("SELECT r.aantal, r.prijs, r.btw_tarief FROM factuur_regels r "
-                   "JOIN facturen f ON f.id = r.factuur_id "
+    return db.exec("SELECT r.aantal, r.prijs, r.btw_tarief, f.nummer, f.datum, "
+                   "CASE WHEN f.type = 'inkoop' THEN f.leverancier ELSE k.naam END FROM factuur_regels r "
+                   "JOIN facturen f ON f.id = r.factuur_id LEFT JOIN klanten k ON k.id = f.klant_id "
                    "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id, r.id",
                    {QString::fromLatin1(type), p.van, p.tot});
 }
+
+Bijdrage document_bijdrage(const QSqlQuery& r, double grondslag, double btw) {
+    return {r.value(3).toString(), r.value(4).toString(), r.value(5).toString(), grondslag, btw};
+}
 } // namespace
 
-BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode) {
+QString btw_omzet_rubriek(const QString& tarief) {
+    if (tarief == QLatin1String("9%")) return QStringLiteral("1b");
+    if (tarief == QLatin1String("0%")) return QStringLiteral("1e");
+    return QStringLiteral("1a");
+}
+
+BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bijdragen) {
     BtwAangifte a;
     a.periode = periode.label;
     for (const auto& [code, rate] : BTW_TARIEVEN())
         a.omzet.append({code, {0.0, 0.0}});
 
-    auto boek_omzet = [&a](const QSqlQuery& r, double teken) {
+    auto boek_omzet = [&a, met_bijdragen](const QSqlQuery& r, double teken) {
         const QString t = tarief_van(r.value(2));
         for (auto& [code, bedragen] : a.omzet) {
             if (code != t) continue;
             const double netto = r.value(0).toDouble() * r.value(1).toDouble();
-            bedragen.first += teken * netto;
-            bedragen.second += teken * netto * btw_rate(code);
+            const double grondslag = teken * netto;
+            const double btw = teken * netto * btw_rate(code);
+            bedragen.first += grondslag;
+            bedragen.second += btw;
+            if (met_bijdragen)
+                a.bijdragen[btw_omzet_rubriek(code)].append(document_bijdrage(r, grondslag, btw));
             return;
         }
         // Any other rate text stays out of the return.
@@ -79,18 +95,26 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode) {
 
     for (QSqlQuery q = regels(db, "inkoop", periode); q.next();) {
         const double netto = q.value(0).toDouble() * q.value(1).toDouble();
+        const double btw = netto * btw_rate(tarief_van(q.value(2)));
         a.inkoop_g += netto;
-        a.inkoop_b += netto * btw_rate(tarief_van(q.value(2)));
+        a.inkoop_b += btw;
+        // Input VAT is shown as a deduction.
+        if (met_bijdragen)
+            a.bijdragen[QStringLiteral("5b_inkoop")].append(document_bijdrage(q, netto, 0.0 - btw));
     }
 
-    for (QSqlQuery q =
-             db.exec("SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
-                     {periode.van, periode.tot});
+    for (QSqlQuery q = db.exec("SELECT bedrag, btw_tarief, omschrijving, datum, leverancier FROM kosten "
+                               "WHERE datum BETWEEN ? AND ? ORDER BY id",
+                               {periode.van, periode.tot});
          q.next();) {
         const double rate = btw_rate(tarief_van(q.value(1)));
         const double basis = q.value(0).toDouble() / (1 + rate);
         a.kosten_g += basis;
         a.kosten_b += basis * rate;
+        if (met_bijdragen)
+            a.bijdragen[QStringLiteral("5b_kosten")].append({q.value(2).toString(), q.value(3).toString(),
+                                                             q.value(4).toString(), basis,
+                                                             0.0 - basis * rate});
     }
 
     a.vb_g = a.inkoop_g + a.kosten_g;
@@ -101,7 +125,7 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode) {
     return a;
 }
 
-BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode) {
+BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode, bool met_bijdragen) {
     Db db = get_db();
-    return bereken_btw_aangifte(db, periode);
+    return bereken_btw_aangifte(db, periode, met_bijdragen);
 }

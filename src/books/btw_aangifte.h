@@ -1,4 +1,7 @@
 #pragma once
+#include "books/bijdrage.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,9 +37,17 @@ struct BtwAangifte {
     double te_betalen = 0;
 
     std::pair<double, double> omzet_van(const QString& tarief) const;
+
+    // When asked for: the lines and expenses behind each box row, in the order they were added, keyed
+    // "1a", "1b", "1e" (the three rates), "5b_inkoop" and "5b_kosten". Their sums are the row's figures.
+    QHash<QString, QList<Bijdrage>> bijdragen;
 };
+
+// The key of the contributions behind the turnover row of a rate text.
+QString btw_omzet_rubriek(const QString& tarief);
 
 // The return of a period on an invoice-date basis: sales lines by rate (other rate texts left out),
 // credit notes subtracted, purchase lines and expenses as input VAT.
-BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode);
-BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode); // own connection
+// With met_bijdragen the result also lists every contribution (same arithmetic, same order).
+BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bijdragen = false);
+BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode, bool met_bijdragen = false); // own connection

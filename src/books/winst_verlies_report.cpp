@@ -35,7 +35,7 @@ double kosten_netto(double bedrag, const QString& btw_tarief) {
     return bedrag / (1 + f);
 }
 
-WinstVerlies bereken_winst_verlies(int jaar, int maand) {
+WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen) {
     WinstVerlies w;
     w.jaar = jaar;
     w.periode = periode_tekst(maand);
@@ -61,11 +61,15 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand) {
     w.omzet = w.verkoop - w.credit;
     w.bruto_marge = w.omzet - w.inkoop;
 
-    q = db.exec("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id",
+    q = db.exec("SELECT categorie, bedrag, btw_tarief, omschrijving, datum, leverancier FROM kosten "
+                "WHERE datum BETWEEN ? AND ? ORDER BY id",
                 {van, tot});
     while (q.next()) {
         const QString cat = q.value(0).toString();
         const double netto = kosten_netto(q.value(1).toDouble(), q.value(2).toString());
+        if (met_bijdragen)
+            w.kosten_bijdragen[cat].append(
+                {q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), netto, 0.0});
         auto it = std::find_if(w.kosten_rows.begin(), w.kosten_rows.end(),
                                [&](const auto& g) { return g.first == cat; });
         if (it == w.kosten_rows.end())

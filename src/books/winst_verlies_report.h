@@ -1,4 +1,7 @@
 #pragma once
+#include "books/bijdrage.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +28,9 @@ struct WinstVerlies {
     double km = 0;
     double bedrijfskosten = 0;
     double resultaat = 0;
+    // When asked for: the expenses behind each category row, in the order they were added (the net
+    // amount as base; no VAT column). Their sums are the rows' amounts.
+    QHash<QString, QList<Bijdrage>> kosten_bijdragen;
 };
 
 // The net part of an expense amount that includes VAT: only "21%" and "9%" carry VAT here,
@@ -32,4 +38,4 @@ struct WinstVerlies {
 double kosten_netto(double bedrag, const QString& btw_tarief);
 
 // Computes the period from the database; maand 0 is the whole year.
-WinstVerlies bereken_winst_verlies(int jaar, int maand);
+WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen = false);

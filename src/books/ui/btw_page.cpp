@@ -1,6 +1,8 @@
 #include "books/ui/btw_page.h"
 
 #include "books/btw_export.h"
+#include "books/ui/bijdragen_dialog.h"
+#include "books/ui/dubbelklik_rij.h"
 #include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/money.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 struct BoxRij {
@@ -22,10 +25,17 @@ struct BoxRij {
     std::optional<double> grondslag; // absent: the row has no base column
     double btw;
     bool totaal = false;
+    QString bron = {}; // key of the contributions behind the row; empty for computed rows
 };
 
-QFrame* box_rij(const BoxRij& r) {
-    auto* row = new QFrame;
+using BronOpener = std::function<void(const BoxRij&)>;
+
+QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
+    auto* row = new DubbelklikRij;
+    if (!r.bron.isEmpty()) {
+        row->setToolTip(QStringLiteral("Dubbelklik voor de regels achter dit bedrag"));
+        QObject::connect(row, &DubbelklikRij::doubleClicked, row, [r, open_bron] { open_bron(r); });
+    }
     row->setObjectName(QStringLiteral("rubriek_rij"));
     row->setProperty("rubriek_tekst", r.tekst);
     // Plain rows let the white card show through.
@@ -68,7 +78,8 @@ QFrame* box_rij(const BoxRij& r) {
     return row;
 }
 
-QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& rijen) {
+QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& rijen,
+              const BronOpener& open_bron) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("card"));
     auto* v = new QVBoxLayout(card);
@@ -83,7 +94,7 @@ QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& r
     v->addWidget(header);
     v->addWidget(make_divider());
     for (const BoxRij& r : rijen) {
-        v->addWidget(box_rij(r));
+        v->addWidget(box_rij(r, open_bron));
         v->addWidget(make_divider());
     }
     return card;
@@ -139,8 +150,17 @@ BtwPeriode BTWPage::_periode() const {
 }
 
 void BTWPage::refresh() {
-    aangifte_ = bereken_btw_aangifte(_periode());
+    periode_ = _periode();
+    aangifte_ = bereken_btw_aangifte(*periode_);
     _draw();
+}
+
+void BTWPage::_toon_bijdragen(const QString& bron, const QString& titel) {
+    if (!periode_) return;
+    // The same computation as the return, asked to keep what it added.
+    const BtwAangifte a = bereken_btw_aangifte(*periode_, true);
+    BijdragenDialog dlg(this, titel + QStringLiteral(" — ") + a.periode, a.bijdragen.value(bron), true);
+    dlg.exec();
 }
 
 void BTWPage::_draw() {
@@ -159,22 +179,26 @@ void BTWPage::_draw() {
     const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
     const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
     const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
+    const BronOpener open_bron = [this](const BoxRij& r) { _toon_bijdragen(r.bron, r.code + ' ' + r.tekst); };
     // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
     content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 1 — Prestaties binnenland"),
                                      QStringLiteral("#2563eb"),
-                                     {{"1a", "Belast met 21% BTW", g21, b21},
-                                      {"1b", "Belast met 9% BTW", g9, b9},
-                                      {"1e", "Belast met 0% / vrijgesteld", g0, b0}}));
-    content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"),
-                                     QStringLiteral("#7c3aed"),
-                                     {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b)},
-                                      {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b)},
-                                      {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}}));
+                                     {{"1a", "Belast met 21% BTW", g21, b21, false, "1a"},
+                                      {"1b", "Belast met 9% BTW", g9, b9, false, "1b"},
+                                      {"1e", "Belast met 0% / vrijgesteld", g0, b0, false, "1e"}},
+                                     open_bron));
+    content_layout_->addWidget(
+        kaart(QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"), QStringLiteral("#7c3aed"),
+              {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b), false, "5b_inkoop"},
+               {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b), false, "5b_kosten"},
+               {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}},
+              open_bron));
     content_layout_->addWidget(kaart(QStringLiteral("SALDO — Te betalen / Te ontvangen"),
                                      QStringLiteral("#065f46"),
                                      {{"5a", "BTW uit verkoop", std::nullopt, a.btw_verk},
                                       {"5b", "Af: voorbelasting", std::nullopt, min(a.vb_b)},
-                                      {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}}));
+                                      {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}},
+                                     open_bron));
     content_layout_->addStretch();
 }
 

@@ -19,6 +19,8 @@ public:
     // The period of the combo's current item.
     BtwPeriode _periode() const;
     const std::optional<BtwAangifte>& aangifte() const { return aangifte_; }
+    // The lines behind one box row of the period last computed, in a dialog.
+    void _toon_bijdragen(const QString& bron, const QString& titel);
 
     QComboBox* combo = nullptr;
     QPushButton* btn_berekenen = nullptr;
@@ -29,5 +31,6 @@ private:
     void _build();
     void _draw();
     QVBoxLayout* content_layout_ = nullptr;
+    std::optional<BtwPeriode> periode_;
     std::optional<BtwAangifte> aangifte_;
 };

@@ -1,5 +1,7 @@
 #include "books/ui/winst_verlies_page.h"
 
+#include "books/ui/bijdragen_dialog.h"
+#include "books/ui/dubbelklik_rij.h"
 #include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_export.h"
 #include "core/money.h"
@@ -45,7 +47,8 @@ void WinstVerliesPage::_build() {
 }
 
 void WinstVerliesPage::refresh() {
-    cijfers_ = bereken_winst_verlies(jaar_->currentData().toInt(), periode_->currentData().toInt());
+    berekend_ = {jaar_->currentData().toInt(), periode_->currentData().toInt()};
+    cijfers_ = bereken_winst_verlies(berekend_.first, berekend_.second);
     _draw();
 }
 
@@ -72,8 +75,12 @@ void WinstVerliesPage::_draw() {
     _row(QStringLiteral("Bruto marge"), w.bruto_marge, 0, "heading", teken(w.bruto_marge));
     _divider();
     _row(QStringLiteral("BEDRIJFSKOSTEN"), std::nullopt, 0, "heading", {});
-    for (const auto& [cat, bedrag] : w.kosten_rows)
-        _row(cat, bedrag, 1, "plain", ROOD);
+    for (const auto& [cat, bedrag] : w.kosten_rows) {
+        auto* rij = static_cast<DubbelklikRij*>(_row(cat, bedrag, 1, "plain", ROOD));
+        rij->setToolTip(QStringLiteral("Dubbelklik voor de kosten achter dit bedrag"));
+        const QString categorie = cat;
+        connect(rij, &DubbelklikRij::doubleClicked, this, [this, categorie] { _toon_bijdragen(categorie); });
+    }
     if (w.km != 0) _row(QStringLiteral("Kilometers vergoeding"), w.km, 1, "plain", ROOD);
     _row(QStringLiteral("Totaal bedrijfskosten"), w.bedrijfskosten, 0, "heading", ROOD);
     _divider();
@@ -81,9 +88,9 @@ void WinstVerliesPage::_draw() {
     content_->addStretch();
 }
 
-void WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedrag, int level,
-                            const QString& stijl, const QString& kleur) {
-    auto* row = new QFrame;
+QFrame* WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedrag, int level,
+                               const QString& stijl, const QString& kleur) {
+    auto* row = new DubbelklikRij;
     row->setObjectName("wv_row");
     row->setProperty("stijl", stijl);
     if (stijl == "heading")
@@ -103,6 +110,16 @@ void WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedrag, 
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(amount);
     content_->addWidget(row);
+    return row;
+}
+
+void WinstVerliesPage::_toon_bijdragen(const QString& categorie) {
+    if (!cijfers_) return;
+    // The same computation as the statement, asked to keep what it added.
+    const WinstVerlies w = bereken_winst_verlies(berekend_.first, berekend_.second, true);
+    BijdragenDialog dlg(this, categorie + QStringLiteral(" — ") + w.periode + ' ' + QString::number(w.jaar),
+                        w.kosten_bijdragen.value(categorie), false);
+    dlg.exec();
 }
 
 void WinstVerliesPage::_divider() {

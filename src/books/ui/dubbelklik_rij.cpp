@@ -1,0 +1,8 @@
+#include "books/ui/dubbelklik_rij.h"
+
+#include <QMouseEvent>
+
+void DubbelklikRij::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    QFrame::mouseDoubleClickEvent(event);
+}
