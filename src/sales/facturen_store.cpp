@@ -3,6 +3,7 @@
 #include "core/db.h"
 #include "core/numbering.h"
 #include "core/platform.h"
+#include "core/regels_store.h"
 #include "core/settings.h"
 
 #include <QDate>
@@ -40,11 +41,7 @@ std::optional<FactuurRecord> load_factuur(int factuur_id) {
     f.betaaldatum = r->value("betaaldatum");
     f.notities = r->value("notities").toString();
     f.bijlage_pad = r->value("bijlage_pad");
-    for (const QSqlRecord& l : db.rows("SELECT omschrijving, aantal, prijs, btw_tarief FROM factuur_regels "
-                                       "WHERE factuur_id = ? ORDER BY id",
-                                       {factuur_id}))
-        f.regels.append(
-            {l.value(0).toString(), l.value(1).toDouble(), l.value(2).toDouble(), l.value(3).toString()});
+    f.regels = load_regels(db, RegelTabel::Factuur, factuur_id);
     return f;
 }
 
@@ -83,7 +80,6 @@ int save_factuur(const FactuurRecord& f) {
             {f.datum, f.status, betaald, klant, lev, lev_id, rekening, f.notities, id});
         // An invoice deleted meanwhile must not get orphan lines under its old id.
         if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
-        db.exec("DELETE FROM factuur_regels WHERE factuur_id = ?", {id});
     } else {
         // Numbered on this connection, inside the transaction, so the number and the insert agree.
         const QString nummer = genereer_factuurnummer(db, f.type);
@@ -92,10 +88,7 @@ int save_factuur(const FactuurRecord& f) {
             "grootboek_id, status, betaaldatum, notities) VALUES (?,?,?,?,?,?,?,?,?,?)",
             {nummer, f.datum, klant, f.type, lev, lev_id, rekening, f.status, betaald, f.notities}));
     }
-    for (const Regel& r : f.regels)
-        db.exec("INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief) VALUES "
-                "(?,?,?,?,?)",
-                {id, r.omschrijving, r.aantal, r.prijs, r.btw_tarief});
+    replace_regels(db, RegelTabel::Factuur, id, f.regels);
     if (!verkoop && !f.bijlage_pad.isNull() && !f.bijlage_pad.toString().isEmpty())
         db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {f.bijlage_pad.toString(), id});
     tx.commit();
@@ -105,7 +98,7 @@ int save_factuur(const FactuurRecord& f) {
 void delete_factuur(int factuur_id) {
     Db db = get_db();
     Transaction tx(db);
-    db.exec("DELETE FROM factuur_regels WHERE factuur_id = ?", {factuur_id});
+    delete_regels(db, RegelTabel::Factuur, factuur_id);
     db.exec("DELETE FROM facturen WHERE id = ?", {factuur_id});
     tx.commit();
 }

@@ -4,6 +4,7 @@
 #include "books/ui/rekening_dialog.h"
 #include "books/ui/rekeningen_page.h"
 #include "core/db.h"
+#include "core/ui/regels_table.h"
 #include "core/ui/register_table.h"
 #include "purchases/ui/kosten_dialog.h"
 #include "purchases/ui/kosten_page.h"

@@ -3,8 +3,9 @@
 #include "core/db.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "core/ui/regels_table.h"
 #include "sales/ui/factuur_dialog.h"
-#include "sales/ui/tab_filter.h"
+#include "support/regel_cells.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -12,14 +13,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -29,14 +28,8 @@ void bedrijf_compleet() {
     set_settings({{"bedrijf_btwnr", "NL000099998B57"}, {"bedrijf_kvk", "12345678"}});
 }
 
-QString cel(QTableWidget* t, int row, int col) {
-    return qobject_cast<QLabel*>(t->cellWidget(row, col))->text();
-}
-QString omschrijving(QTableWidget* t, int row) {
-    return qobject_cast<QLineEdit*>(t->cellWidget(row, 0))->text();
-}
-QComboBox* btw_keuze(QTableWidget* t, int row) {
-    return qobject_cast<QComboBox*>(t->cellWidget(row, 3));
+QString omschrijving(RegelsTable* t, int row) {
+    return regel_cell_text(t, row, 0);
 }
 
 int aantal_facturen() {
@@ -86,25 +79,30 @@ void TestFactuurDialog::totals_of_lines_and_panel() {
     QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 0,00"));
 
     dlg._add_regel("Hosting", 3, 25.0, "21%");
-    QCOMPARE(cel(dlg.tabel, 0, 4), QString("€ 15,75"));
-    QCOMPARE(cel(dlg.tabel, 0, 5), QString("€ 90,75"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 0, 4), QString("€ 15,75"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 0, 5), QString("€ 90,75"));
     dlg._add_regel("SEO", 1, 650.0, "21%");
     QCOMPARE(dlg.lbl_subtotaal->text(), QString("Subtotaal excl. BTW:   € 725,00"));
     QCOMPARE(dlg.lbl_btw->text(), QString("BTW:                   € 152,25"));
     QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 877,25"));
 
+    // Quantities and prices read the Dutch way.
+    QCOMPARE(regel_cell_text(dlg.tabel, 0, 1), QString("3,00"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 0, 2), QString("€ 25,00"));
+
     // Typing into a line recomputes at once; an unknown code given to _add_regel leaves 21%.
-    qobject_cast<QDoubleSpinBox*>(dlg.tabel->cellWidget(1, 1))->setValue(2);
+    type_in_regel_cell(dlg.tabel, 1, 1, "2");
     QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 1.663,75"));
-    btw_keuze(dlg.tabel, 1)->setCurrentText("9%");
-    QCOMPARE(cel(dlg.tabel, 1, 4), QString("€ 117,00"));
+    type_in_regel_cell(dlg.tabel, 1, 3, "9");
+    QCOMPARE(regel_cell_text(dlg.tabel, 1, 3), QString("9%"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 1, 4), QString("€ 117,00"));
     dlg._add_regel("x", 1, 10, "6%");
-    QCOMPARE(btw_keuze(dlg.tabel, 2)->currentText(), QString("21%"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 2, 3), QString("21%"));
 
     // A line's gross is its net plus its rounded-nowhere VAT: 0,125 of VAT shows as the PDF does.
     FactuurDialog kort(nullptr, "verkoop");
     kort._add_regel("halve cent", 1, 0.59, "21%");
-    QCOMPARE(cel(kort.tabel, 0, 5), fmt_eur(0.59 + 0.59 * 0.21));
+    QCOMPARE(regel_cell_text(kort.tabel, 0, 5), fmt_eur(0.59 + 0.59 * 0.21));
     QCOMPARE(kort.lbl_totaal->text(), QString("TOTAAL incl. BTW:      ") + fmt_eur(0.59 + 0.59 * 0.21));
 }
 
@@ -114,14 +112,14 @@ void TestFactuurDialog::removing_lines_follows_the_button() {
     dlg.btn_regel->click();
     dlg.btn_regel->click();
     QCOMPARE(dlg.tabel->rowCount(), 2);
-    qobject_cast<QLineEdit*>(dlg.tabel->cellWidget(0, 0))->setText("eerste");
-    qobject_cast<QLineEdit*>(dlg.tabel->cellWidget(1, 0))->setText("tweede");
-    qobject_cast<QDoubleSpinBox*>(dlg.tabel->cellWidget(1, 2))->setValue(100);
-    qobject_cast<QPushButton*>(dlg.tabel->cellWidget(0, 6))->click();
+    type_in_regel_cell(dlg.tabel, 0, 0, "eerste");
+    type_in_regel_cell(dlg.tabel, 1, 0, "tweede");
+    type_in_regel_cell(dlg.tabel, 1, 2, "100");
+    click_regel_wis(dlg.tabel, 0);
     QCOMPARE(dlg.tabel->rowCount(), 1);
     QCOMPARE(omschrijving(dlg.tabel, 0), QString("tweede"));
     QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 121,00"));
-    qobject_cast<QPushButton*>(dlg.tabel->cellWidget(0, 6))->click();
+    click_regel_wis(dlg.tabel, 0);
     QCOMPARE(dlg.tabel->rowCount(), 0);
     QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 0,00"));
 }
@@ -130,22 +128,27 @@ void TestFactuurDialog::tab_on_vat_choice_adds_a_line() {
     TestEnv env;
     FactuurDialog dlg(nullptr, "verkoop");
     dlg._add_regel("a", 1, 5);
-    QComboBox* keuze = btw_keuze(dlg.tabel, 0);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
-    keuze->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const QPointer<QComboBox> keuze = qobject_cast<QComboBox*>(open_regel_cell(dlg.tabel, 0, 3));
+    QVERIFY(keuze);
     QTRY_VERIFY(keuze->hasFocus());
     QTest::keyClick(keuze, Qt::Key_Tab);
     QCOMPARE(dlg.tabel->rowCount(), 2);
-    QVERIFY(keuze->hasFocus()); // consumed: the focus stays
-    QCOMPARE(btw_keuze(dlg.tabel, 1)->currentText(), QString("21%"));
+    QVERIFY(keuze && keuze->hasFocus()); // consumed: the focus stays
+    QCOMPARE(regel_cell_text(dlg.tabel, 1, 3), QString("21%"));
+    // Not only on the last line.
+    QTest::keyClick(keuze, Qt::Key_Tab);
+    QCOMPARE(dlg.tabel->rowCount(), 3);
 
     // Any other key reaches the choice itself.
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(keuze, &down);
-    QCOMPARE(dlg.tabel->rowCount(), 2);
+    QCOMPARE(dlg.tabel->rowCount(), 3);
     QCOMPARE(keuze->currentText(), QString("9%"));
+    QCOMPARE(dlg.regels().at(0).btw_tarief, QString("9%"));
+    QCOMPARE(dlg.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 5,45"));
 }
 
 void TestFactuurDialog::loaded_lines_are_clamped() {
@@ -161,6 +164,8 @@ void TestFactuurDialog::loaded_lines_are_clamped() {
     QCOMPARE(regels[0].aantal, 9999.0);
     QCOMPARE(regels[0].prijs, 0.0);
     QCOMPARE(regels[1].prijs, 999999.0);
+    QCOMPARE(regel_cell_text(dlg.tabel, 0, 1), QString("9.999,00"));
+    QCOMPARE(regel_cell_text(dlg.tabel, 1, 2), QString("€ 999.999,00"));
 }
 
 void TestFactuurDialog::new_sales_invoice_is_numbered_and_stored() {

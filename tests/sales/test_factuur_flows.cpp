@@ -4,26 +4,26 @@
 #include "core/outside.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "core/ui/regels_table.h"
 #include "core/ui/register_table.h"
 #include "documents/ui/mail_dialog.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/factuur_dialog.h"
 #include "support/pdf_text.h"
+#include "support/regel_cells.h"
 #include "support/smtp_server.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -120,7 +120,7 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
     env.prompts().answer(true);
     bij_venster<FactuurDialog>(
         [](FactuurDialog* d) {
-            qobject_cast<QDoubleSpinBox*>(d->tabel->cellWidget(0, 1))->setValue(3);
+            type_in_regel_cell(d->tabel, 0, 1, "3");
             d->btn_opslaan->click();
         },
         &gezien);

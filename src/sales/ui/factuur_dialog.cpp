@@ -7,40 +7,28 @@
 #include "core/settings.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/regels_table.h"
 #include "core/ui/style.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
-#include "sales/ui/tab_filter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QDate GEEN_BETAALDATUM(2000, 1, 1); // the minimum, shown as "–"
 const QStringList STATUSSEN{"openstaand", "betaald", "vervallen"};
-
-const char* const INVOER_STIJL =
-    "background:#ffffff; color:#1a1d26; border:1px solid #dde0e8; border-radius:4px; "
-    "padding:%1; font-size:13px;";
-
-QString invoer_stijl(const char* padding) {
-    return QString::fromLatin1(INVOER_STIJL).arg(QLatin1String(padding));
-}
 
 QLabel* veld_label(const QString& text) {
     auto* l = new QLabel(text);
@@ -187,31 +175,9 @@ void FactuurDialog::_build() {
     kop->addWidget(btn_regel);
     lay->addLayout(kop);
 
-    tabel = new QTableWidget(0, 7);
-    tabel->setHorizontalHeaderLabels(
-        {"Omschrijving", "Aantal", "Prijs excl.", "BTW %", "BTW bedrag", "Totaal incl.", QString()});
-    QHeaderView* h = tabel->horizontalHeader();
-    h->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int breedtes[] = {0, 70, 110, 70, 100, 110, 36};
-    for (int c = 1; c < 7; ++c) {
-        h->setSectionResizeMode(c, QHeaderView::Fixed);
-        tabel->setColumnWidth(c, breedtes[c]);
-    }
-    // The application's cell padding (6 px 12 px) would squeeze the line widgets out of their
-    // narrow columns; the headers' padding would clip "BTW bedrag".
-    // The line widgets are styled here once, by type and name: a style sheet per widget costs a
-    // parse per widget and made long invoices slow to open.
-    tabel->setStyleSheet(
-        QStringLiteral("QTableWidget::item { padding: 2px 4px; } "
-                       "QHeaderView::section { padding: 8px 4px; } "
-                       "QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 } "
-                       "QLabel#regel_btw { color:#8a90a8; font-size:12px; padding:4px 6px; } "
-                       "QLabel#regel_incl { color:#1a1d26; font-size:13px; font-weight:bold; } "
-                       "QPushButton#btn_danger { padding:0; }")
-            .arg(invoer_stijl("4px 8px"), invoer_stijl("2px 6px")));
-    tabel->verticalHeader()->setVisible(false);
-    tabel->verticalHeader()->setDefaultSectionSize(38);
+    tabel = new RegelsTable(RegelsVorm::Factuur);
     tabel->setFixedHeight(240);
+    connect(tabel, &RegelsTable::regelsChanged, this, &FactuurDialog::_update_totalen);
     lay->addWidget(tabel);
 
     auto* card = new QFrame;
@@ -300,91 +266,16 @@ void FactuurDialog::_status_gewijzigd(const QString& status) {
 }
 
 void FactuurDialog::_add_regel(const QString& omschrijving, double aantal, double prijs, const QString& btw) {
-    const int row = tabel->rowCount();
-    tabel->insertRow(row);
-
-    auto* oms = new QLineEdit(omschrijving);
-    oms->setMinimumHeight(34);
-    auto* qty = new QDoubleSpinBox;
-    qty->setRange(0, 9999);
-    qty->setDecimals(2);
-    qty->setValue(aantal); // out-of-range values are clamped here
-    // No arrows: in a 70 px column they leave no room for the number.
-    qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    qty->setMinimumHeight(34);
-    auto* prs = new QDoubleSpinBox;
-    prs->setRange(0, 999999);
-    prs->setDecimals(2);
-    prs->setPrefix(QStringLiteral("€ "));
-    prs->setValue(prijs);
-    prs->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    prs->setMinimumHeight(34);
-    auto* code = new QComboBox;
-    code->addItems(btw_codes());
-    const int at = code->findText(btw);
-    code->setCurrentIndex(at >= 0 ? at : 0);
-    code->installEventFilter(new TabFilter([this] { _add_regel(); }, code));
-    auto* lbl_btw_regel = new QLabel(fmt_eur(0));
-    lbl_btw_regel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_btw_regel->setObjectName(QStringLiteral("regel_btw"));
-    auto* lbl_incl = new QLabel(fmt_eur(0));
-    lbl_incl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_incl->setObjectName(QStringLiteral("regel_incl"));
-    auto* wis = new QPushButton(QStringLiteral("✕"));
-    wis->setObjectName(QStringLiteral("btn_danger"));
-    wis->setFixedSize(28, 28);
-    wis->setAutoDefault(false);
-
-    tabel->setCellWidget(row, 0, oms);
-    tabel->setCellWidget(row, 1, qty);
-    tabel->setCellWidget(row, 2, prs);
-    tabel->setCellWidget(row, 3, code);
-    tabel->setCellWidget(row, 4, lbl_btw_regel);
-    tabel->setCellWidget(row, 5, lbl_incl);
-    tabel->setCellWidget(row, 6, wis);
-    tabel->setRowHeight(row, 38);
-
-    connect(oms, &QLineEdit::textChanged, this, &FactuurDialog::_update_totalen);
-    connect(qty, &QDoubleSpinBox::valueChanged, this, &FactuurDialog::_update_totalen);
-    connect(prs, &QDoubleSpinBox::valueChanged, this, &FactuurDialog::_update_totalen);
-    connect(code, &QComboBox::currentTextChanged, this, &FactuurDialog::_update_totalen);
-    // The row is looked up when clicked: earlier removals shift it.
-    connect(wis, &QPushButton::clicked, this, [this, wis] { _verwijder_regel(wis); });
-    _update_totalen();
-}
-
-void FactuurDialog::_verwijder_regel(QWidget* knop) {
-    for (int r = 0; r < tabel->rowCount(); ++r)
-        if (tabel->cellWidget(r, 6) == knop) {
-            tabel->removeRow(r);
-            break;
-        }
-    _update_totalen();
+    tabel->add_regel({omschrijving, aantal, prijs, btw});
 }
 
 QList<Regel> FactuurDialog::regels() const {
-    QList<Regel> out;
-    for (int r = 0; r < tabel->rowCount(); ++r) {
-        const auto* oms = qobject_cast<QLineEdit*>(tabel->cellWidget(r, 0));
-        const auto* qty = qobject_cast<QDoubleSpinBox*>(tabel->cellWidget(r, 1));
-        const auto* prs = qobject_cast<QDoubleSpinBox*>(tabel->cellWidget(r, 2));
-        const auto* code = qobject_cast<QComboBox*>(tabel->cellWidget(r, 3));
-        if (!oms || !qty || !prs || !code) continue;
-        out.append({oms->text(), qty->value(), prs->value(), code->currentText()});
-    }
-    return out;
+    return tabel->regels();
 }
 
 void FactuurDialog::_update_totalen() {
     if (!tabel || !lbl_totaal) return;
-    const QList<Regel> lijst = regels();
-    for (int r = 0; r < tabel->rowCount() && r < lijst.size(); ++r) {
-        // A line's gross is its net plus its VAT, as in the totals, the lists and the PDF.
-        const Totalen t = bereken_regel(lijst[r]);
-        if (auto* l = qobject_cast<QLabel*>(tabel->cellWidget(r, 4))) l->setText(fmt_eur(t.btw));
-        if (auto* l = qobject_cast<QLabel*>(tabel->cellWidget(r, 5))) l->setText(fmt_eur(t.bruto));
-    }
-    const Totalen t = bereken_regels(lijst);
+    const Totalen t = bereken_regels(tabel->regels());
     lbl_subtotaal->setText(totaal_tekst("Subtotaal excl. BTW:", t.netto));
     lbl_btw->setText(totaal_tekst("BTW:", t.btw));
     lbl_totaal->setText(totaal_tekst("TOTAAL incl. BTW:", t.bruto));
@@ -434,8 +325,7 @@ void FactuurDialog::_load() {
         if (at >= 0) klant_combo->setCurrentIndex(int(at));
     }
 
-    for (const Regel& r : f->regels)
-        _add_regel(r.omschrijving, r.aantal, r.prijs, r.btw_tarief);
+    tabel->set_regels(f->regels);
     if (!f->grootboek_id.isNull()) set_rekening_combo(grootboek_combo, f->grootboek_id);
     btn_pdf->show();
     btn_print->show();

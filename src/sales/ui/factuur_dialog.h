@@ -13,7 +13,7 @@ class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class RegelsTable;
 
 // The editor of one sales invoice ("verkoop") or purchase booking ("inkoop").
 class FactuurDialog : public QDialog {
@@ -48,7 +48,7 @@ public:
     QPushButton* btn_openen = nullptr;
     QPushButton* btn_importeer = nullptr; // wired by the PDF import
     QPushButton* btn_regel = nullptr;
-    QTableWidget* tabel = nullptr;
+    RegelsTable* tabel = nullptr;
     QLabel* lbl_subtotaal = nullptr;
     QLabel* lbl_btw = nullptr;
     QLabel* lbl_totaal = nullptr;
@@ -65,7 +65,6 @@ private:
     void _vul_leveranciers();
     void _nieuwe_leverancier();
     void _status_gewijzigd(const QString& status);
-    void _verwijder_regel(QWidget* knop);
     void _uploaden();
     void _openen();
     void _toon_bijlage();
