@@ -2,12 +2,14 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/money.h"
 #include "core/paths.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlRecord>
 #include <random>
 
 namespace {
@@ -99,7 +101,6 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
         sales_dates << span.at(dice);
     std::sort(sales_dates.begin(), sales_dates.end());
     QHash<int, int> per_year;
-    QList<qint64> paid_sales;
     const QDate last_day(n.last_year, 12, 31);
     for (const QDate& d : sales_dates) {
         const int nr = ++per_year[d.year()];
@@ -117,7 +118,6 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
                                      iso(d), dice.between(1, n.customers), "verkoop", status, QString(),
                                      status == "betaald" ? QVariant(iso(d.addDays(14))) : QVariant()});
         insert_lines(db, "factuur_regels", "factuur_id", id, dice, dice.between(1, 6));
-        if (status == "betaald") paid_sales << id;
     }
     for (int i = 1; i <= n.purchase_invoices; ++i) {
         const QDate d = span.at(dice);
@@ -172,19 +172,56 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
              QString::fromLatin1(dice.pick(QUOTE_STATUS))});
         insert_lines(db, "offerte_regels", "offerte_id", id, dice, dice.between(1, 4));
     }
+    // Bank lines: processed ones pay a paid invoice of their own direction, each invoice once, its gross
+    // amount in cents, on its payment date (sales) or within a month of the invoice (purchases).
+    struct Betaald {
+        qint64 id;
+        QString nummer;
+        QDate betaald_op;
+        double bedrag;
+    };
+    QList<Betaald> verkoop_betaald, inkoop_betaald;
+    {
+        QList<int> ids;
+        QList<QSqlRecord> rows =
+            db.rows("SELECT id, nummer, type, datum, betaaldatum FROM facturen "
+                    "WHERE status = 'betaald' AND type IN ('verkoop', 'inkoop') ORDER BY id");
+        for (const QSqlRecord& r : rows)
+            ids << r.value("id").toInt();
+        const QHash<int, Totalen> totalen = get_factuur_totalen(db, ids);
+        for (const QSqlRecord& r : rows) {
+            const bool verkoop = r.value("type").toString() == "verkoop";
+            const QDate datum = QDate::fromString(r.value("datum").toString(), Qt::ISODate);
+            const QDate op = verkoop ? QDate::fromString(r.value("betaaldatum").toString(), Qt::ISODate)
+                                     : datum.addDays(dice.between(0, 30));
+            if (!op.isValid() || op > last_day) continue;
+            (verkoop ? verkoop_betaald : inkoop_betaald)
+                .append({r.value("id").toLongLong(), r.value("nummer").toString(), op,
+                         std::round(totalen.value(r.value("id").toInt()).bruto * 100) / 100});
+        }
+    }
     for (int i = 0; i < n.bank_lines; ++i) {
         const bool in = dice.chance(0.6);
         const bool verwerkt = dice.chance(0.5);
-        // Processed incoming payments are linked to a paid sales invoice, as reconciliation does.
-        const bool linked = in && verwerkt && !paid_sales.isEmpty();
+        QList<Betaald>& pool = in ? verkoop_betaald : inkoop_betaald;
+        QVariant gekoppeld(QMetaType(QMetaType::LongLong)), soort(QMetaType(QMetaType::QString));
+        QString datum = iso(span.at(dice)), omschrijving = QStringLiteral("Betaling %1").arg(i);
+        double bedrag = dice.money(5, 3000);
+        if (verwerkt && !pool.isEmpty()) {
+            const int at = dice.between(0, int(pool.size()) - 1);
+            const Betaald b = pool.at(at);
+            pool.swapItemsAt(at, pool.size() - 1);
+            pool.removeLast();
+            gekoppeld = b.id;
+            soort = QStringLiteral("factuur");
+            datum = iso(b.betaald_op);
+            omschrijving = QStringLiteral("Betaling %1").arg(b.nummer);
+            bedrag = b.bedrag;
+        }
         db.exec("INSERT INTO bankimport (datum, omschrijving, bedrag, rekening, type, gekoppeld_id, "
                 "gekoppeld_type, verwerkt) VALUES (?,?,?,?,?,?,?,?)",
-                {iso(span.at(dice)), QStringLiteral("Betaling %1").arg(i),
-                 (in ? 1 : -1) * dice.money(5, 3000), "NL00BANK0123456789", in ? "bij" : "af",
-                 linked ? QVariant(paid_sales.at(dice.between(0, int(paid_sales.size()) - 1)))
-                        : QVariant(QMetaType(QMetaType::LongLong)),
-                 linked ? QVariant(QStringLiteral("factuur")) : QVariant(QMetaType(QMetaType::QString)),
-                 verwerkt ? 1 : 0});
+                {datum, omschrijving, (in ? 1 : -1) * bedrag, "NL00BANK0123456789",
+                 in ? "inkomst" : "uitgave", gekoppeld, soort, verwerkt ? 1 : 0});
     }
     tx.commit();
 }
@@ -193,7 +230,7 @@ void use_large_data() {
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-data");
     const QString work = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-work");
     // Bump when the generator changes, so an older set in the build directory is made again.
-    const QByteArray version = "2";
+    const QByteArray version = "3";
     QFile stamp(QDir(cache).filePath("large_data_version"));
     const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll() == version;
     stamp.close();

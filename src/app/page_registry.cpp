@@ -1,6 +1,8 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+#include "bank/ui/bank_reconciliate_page.h"
+#include "bank/ui/bankimport_page.h"
 #include "books/ui/balans_page.h"
 #include "books/ui/btw_page.h"
 #include "books/ui/rekeningen_page.h"
@@ -31,7 +33,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("inventaris", "Inventaris"),
         placeholder("leningen", "Leningen"),
         placeholder("kilometers", "Kilometerregistratie"),
-        placeholder("bankimport", "Bankimport"),
+        {"bankimport", "Bankimport", [] { return new BankimportPage; }},
         {"btw", "BTW Aangifte", [] { return new BTWPage; }},
         placeholder("rapportages", "Rapportages"),
         placeholder("grootboek", "Grootboek overzicht"),
@@ -42,7 +44,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("creditnotas", "Creditnota's"),
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         placeholder("herinneringen", "Betalingsherinneringen"),
-        placeholder("reconciliatie", "Bank Reconciliatie"),
+        {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
         placeholder("periodiek", "Terugkerende Facturen"),
         placeholder("accountant", "Accountant Export"),
         placeholder("uren", "Urenregistratie"),

@@ -1,0 +1,166 @@
+#include "bank/mt940.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+struct Veld {
+    QString tag;
+    QStringList regels;
+};
+
+// The tagged fields (":61:…" and their continuation lines). Lines before the first tag (a bank's
+// file header), the block markers of a SWIFT envelope and a bank's own markers (":940:") are passed
+// over.
+QList<Veld> lees_velden(const QString& text) {
+    static const QRegularExpression tag(QStringLiteral("^:([0-9]{2}[A-Z]?):(.*)$"));
+    static const QRegularExpression regeleinde(QStringLiteral("\r\n|\r|\n"));
+    QList<Veld> velden;
+    bool open = false;
+    for (const QString& regel : text.split(regeleinde)) {
+        if (const QRegularExpressionMatch m = tag.match(regel); m.hasMatch()) {
+            velden.append({m.captured(1), {m.captured(2)}});
+            open = true;
+        } else if (regel == QLatin1String("-") || regel.startsWith(QLatin1String("-}")) ||
+                   regel.startsWith(QLatin1Char('{')) || regel.startsWith(QLatin1Char(':'))) {
+            open = false;
+        } else if (open) {
+            velden.last().regels << regel;
+        }
+    }
+    return velden;
+}
+
+// YYMMDD as an ISO date; the text as it is when it is no date.
+QString datum_jjmmdd(const QString& text) {
+    const QDate d(2000 + text.left(2).toInt(), text.mid(2, 2).toInt(), text.mid(4, 2).toInt());
+    return d.isValid() ? d.toString(Qt::ISODate) : text;
+}
+
+struct Saldo {
+    std::optional<qint64> centen;
+    QString datum;
+    QString valuta;
+};
+
+// :60F: and :62F:: C or D, YYMMDD, currency, amount with a decimal comma.
+Saldo lees_saldo(const QString& text) {
+    static const QRegularExpression vorm(QStringLiteral("^([CD])([0-9]{6})([A-Z]{3})([0-9]+,[0-9]*)$"));
+    const QRegularExpressionMatch m = vorm.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    std::optional<qint64> centen = lees_centen(m.captured(4), QLatin1Char(','));
+    if (centen && m.captured(1) == QLatin1String("D")) *centen = -*centen;
+    return {centen, datum_jjmmdd(m.captured(2)), m.captured(3)};
+}
+
+struct Post {
+    std::optional<qint64> centen;
+    QString datum;
+    std::optional<QStringList> tekst; // the :86: that follows
+};
+
+// :61:: value date YYMMDD, optional entry date MMDD, C, D, RC or RD, an optional funds code, the
+// amount; the rest (transaction type, references) is not needed.
+Post lees_post(const QString& text) {
+    static const QRegularExpression vorm(
+        QStringLiteral("^([0-9]{6})([0-9]{4})?(RC|RD|C|D)([A-Z])?([0-9]+,[0-9]*)"));
+    const QRegularExpressionMatch m = vorm.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    std::optional<qint64> centen = lees_centen(m.captured(5), QLatin1Char(','));
+    // A reversed credit takes money off, a reversed debit puts it back.
+    const QString teken = m.captured(3);
+    if (centen && (teken == QLatin1String("D") || teken == QLatin1String("RC"))) *centen = -*centen;
+    return {centen, datum_jjmmdd(m.captured(1)), std::nullopt};
+}
+
+// The value of "/CODE/" in a structured :86: text, up to the next known code.
+QString subveld(const QString& text, const QString& code) {
+    static const QRegularExpression volgende(
+        QStringLiteral("/(EREF|MARF|CSID|CNTP|REMI|PURP|ULTC|ULTD|ULTB|BENM|ORDP|NAME|ADDR|ISDT|RTRN|IBAN|"
+                       "BIC|TRTP|SVCL|BUSP|"
+                       "EXCH|CHGS|OCMT|ORIG|ID)/"));
+    const QString merk = QLatin1Char('/') + code + QLatin1Char('/');
+    const qsizetype at = text.indexOf(merk);
+    if (at < 0) return {};
+    const qsizetype begin = at + merk.size();
+    const QRegularExpressionMatch m = volgende.match(text, begin);
+    QString waarde = text.mid(begin, m.hasMatch() ? m.capturedStart() - begin : -1).trimmed();
+    while (waarde.endsWith(QLatin1Char('/')))
+        waarde.chop(1);
+    return waarde.trimmed();
+}
+
+// Remittance information: free text ("USTD//…") or a structured reference ("STRD/…/reference").
+QString betaalkenmerk(const QString& remi) {
+    if (remi.startsWith(QLatin1String("USTD//"))) return remi.mid(6).trimmed();
+    if (remi.startsWith(QLatin1String("STRD/"))) {
+        const QStringList delen = remi.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        return delen.isEmpty() ? QString() : delen.last().trimmed();
+    }
+    return remi;
+}
+
+QString omschrijving(const QStringList& regels) {
+    // The banks cut a structured text at a fixed width, not between words.
+    const QString aaneen = regels.join(QString());
+    if (aaneen.contains(QLatin1String("/NAME/")) && aaneen.contains(QLatin1String("/REMI/")))
+        return samengevoegd({subveld(aaneen, QStringLiteral("NAME")),
+                             betaalkenmerk(subveld(aaneen, QStringLiteral("REMI")))});
+    return regels.join(QLatin1Char(' ')).trimmed();
+}
+
+} // namespace
+
+BankInlezing lees_mt940(const QString& text) {
+    BankInlezing uit;
+    std::optional<Afschrift> afschrift;
+    std::optional<Post> post;
+    bool saldo_gezien = false;
+    const auto sluit_post = [&] {
+        if (!post) return;
+        if (!post->centen || *post->centen == 0)
+            ++uit.overgeslagen;
+        else
+            uit.regels.append({post->datum,
+                               kort_omschrijving(omschrijving(post->tekst.value_or(QStringList()))),
+                               double(*post->centen) / 100.0});
+        post.reset();
+    };
+    const auto fout = [](const QString& reden) { return BankInlezing{{}, 0, reden}; };
+
+    for (const Veld& v : lees_velden(text)) {
+        if (v.tag == QLatin1String("86") && post && !post->tekst) {
+            post->tekst = v.regels;
+            continue;
+        }
+        sluit_post();
+        if (v.tag.startsWith(QLatin1String("60"))) {
+            // A new opening balance while the last statement has no closing one: that one is cut off.
+            if (afschrift) return fout(afschrift->controle());
+            const Saldo s = lees_saldo(v.regels.value(0));
+            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR")) return fout(niet_in_euro(s.valuta));
+            afschrift = Afschrift{s.centen, std::nullopt, s.datum, 0};
+            saldo_gezien = true;
+        } else if (v.tag == QLatin1String("61")) {
+            if (!afschrift)
+                return fout(
+                    QStringLiteral("Het bestand is onvolledig: een boeking staat buiten een afschrift."));
+            post = lees_post(v.regels.value(0));
+            if (post->centen) afschrift->mutaties += *post->centen;
+        } else if (v.tag.startsWith(QLatin1String("62"))) {
+            if (!afschrift)
+                return fout(QStringLiteral("Het bestand is onvolledig: een eindsaldo zonder beginsaldo."));
+            const Saldo s = lees_saldo(v.regels.value(0));
+            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR")) return fout(niet_in_euro(s.valuta));
+            afschrift->eind = s.centen;
+            if (!s.datum.isEmpty()) afschrift->datum = s.datum;
+            if (const QString reden = afschrift->controle(); !reden.isEmpty()) return fout(reden);
+            afschrift.reset();
+        }
+    }
+    sluit_post();
+    if (afschrift) return fout(afschrift->controle());
+    if (!saldo_gezien) return fout(QStringLiteral("Dit is geen MT940-bankafschrift."));
+    return uit;
+}
