@@ -1,0 +1,229 @@
+// The rule-based reader of supplier invoices on real PDFs drawn at test time: figures, number, date
+// and supplier name from the text blocks, and unreadable files.
+#include "purchases/pdf_herkenning.h"
+#include "support/invoice_pdfs.h"
+#include "support/test_files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+using invoice_pdfs::Text;
+
+namespace {
+
+QVariant opt(const std::optional<double>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+QVariant opt(const std::optional<QString>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
+const QVariant NONE;
+
+// Labels are drawn as one column and their amounts as a second one afterwards, the way table-like
+// invoices come out: each then is a block of its own on the same row.
+QList<Text> column_pairs(double top, const QStringList& labels, const QStringList& amounts, int page = 0) {
+    QList<Text> out;
+    for (int i = 0; i < labels.size(); ++i)
+        out << Text{60, top + 20 * i, labels[i], page};
+    for (int i = 0; i < amounts.size(); ++i)
+        out << Text{450, top + 20 * i, amounts[i], page};
+    return out;
+}
+
+QList<Text> header(const QString& lines) {
+    return {{60, 40, QStringLiteral("Leverancier B.V.")}, {330, 60, lines}};
+}
+
+} // namespace
+
+class TestPdfHerkenning : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString pdf(const QString& name, const QList<Text>& texts) {
+        const QString path = dir_.filePath(name);
+        invoice_pdfs::write(path, texts);
+        return path;
+    }
+
+private slots:
+    void reads_the_figures_data() {
+        QTest::addColumn<QList<Text>>("texts");
+        QTest::addColumn<QVariant>("subtotaal");
+        QTest::addColumn<QVariant>("btw");
+        QTest::addColumn<QVariant>("totaal");
+        QTest::addColumn<bool>("validated");
+        QTest::addColumn<QVariant>("factuurnr");
+        QTest::addColumn<QVariant>("datum");
+
+        QTest::newRow("label and amount in a block each, stacked")
+            << (header("Factuurnummer: F2024-0042\nFactuurdatum: 05-03-2024") +
+                QList<Text>{
+                    {60, 500, "Subtotaal 100,00"}, {60, 520, "21% BTW 21,00"}, {60, 540, "Totaal 121,00"}})
+            << QVariant(100.0) << QVariant(21.0) << QVariant(121.0) << true << QVariant("F2024-0042")
+            << QVariant("05-03-2024");
+        // The VAT label's block holds the subtotal first, so the first amount of the block is 100,00.
+        QTest::newRow("all labels and amounts in one block")
+            << (header("Factuurdatum: 2024-03-05") +
+                QList<Text>{{60, 500, "Subtotaal 100,00\n21% BTW 21,00\nTotaal 121,00"}})
+            << QVariant(100.0) << QVariant(100.0) << QVariant(121.0) << false << NONE
+            << QVariant("2024-03-05");
+        QTest::newRow("labels left, amounts right, number and date beside their labels")
+            << (QList<Text>{{60, 60, "Factuurnummer:\nFactuurdatum:"}, {160, 60, "F2024-0042\n05-03-2024"}} +
+                column_pairs(500, {"Totaal excl. BTW", "21% BTW", "Totaal incl. BTW"},
+                             {"100,00", "21,00", "€ 121,00"}))
+            << QVariant(100.0) << QVariant(21.0) << QVariant(121.0) << true << QVariant("F2024-0042")
+            << QVariant("05-03-2024");
+        QTest::newRow("values under their labels") << QList<Text>{{60, 40, "Factuur nr. 2024-17"},
+                                                                  {330, 40, "Datum 05/03/2024"},
+                                                                  {60, 500, "Subtotaal\n100,00"},
+                                                                  {200, 500, "BTW bedrag\n21,00"},
+                                                                  {340, 500, "Totaal incl. BTW\n121,00"}}
+                                                   << QVariant(100.0) << QVariant(21.0) << QVariant(121.0)
+                                                   << true << QVariant("2024-17") << QVariant("05/03/2024");
+        QTest::newRow("BTW 21% is no VAT label; written-out date not read")
+            << (header("Invoice no: INV-88\nFactuurdatum: 12 maart 2024") +
+                QList<Text>{{60, 500, "Totaal excl. BTW 100,00"},
+                            {60, 520, "BTW 21% 21,00"},
+                            {60, 540, "Totaal incl. BTW 121,00"}})
+            << QVariant(100.0) << NONE << QVariant(121.0) << false << QVariant("INV-88") << NONE;
+        // The only numeric date on the row is the due date.
+        QTest::newRow("written-out date beside a numeric due date")
+            << (QList<Text>{{60, 60, "Factuurdatum: 12 maart 2024"}, {330, 60, "Vervaldatum: 26-03-2024"}} +
+                column_pairs(500, {"Te betalen"}, {"€ 1.200,00"}))
+            << NONE << NONE << QVariant(1200.0) << false << NONE << QVariant("26-03-2024");
+        QTest::newRow("ten cents off does not validate")
+            << column_pairs(500, {"Subtotaal", "21% BTW", "Totaal incl. BTW"}, {"100,00", "21,10", "121,00"})
+            << QVariant(100.0) << QVariant(21.10) << QVariant(121.0) << false << NONE << NONE;
+        QTest::newRow("nine cents off validates")
+            << column_pairs(500, {"Subtotaal", "21% BTW", "Totaal incl. BTW"}, {"100,00", "21,09", "121,00"})
+            << QVariant(100.0) << QVariant(21.09) << QVariant(121.0) << true << NONE << NONE;
+        // Page 1 has an amount further right at the height of page 2's total.
+        QTest::newRow("totals on page two")
+            << (QList<Text>{{60, 600, "Werkzaamheden maart"}, {480, 600, "450,00"}} +
+                column_pairs(560, {"Totaal excl. BTW", "Totaal btw", "Totaal incl. BTW"},
+                             {"100,00", "21,00", "121,00"}, 1))
+            << QVariant(100.0) << QVariant(21.0) << QVariant(121.0) << true << NONE << NONE;
+        QTest::newRow("total label in the top part ignored")
+            << QList<Text>{{60, 100, "Te betalen 999,00"}, {60, 500, "Totaal 121,00"}} << NONE << NONE
+            << QVariant(121.0) << false << NONE << NONE;
+        QTest::newRow("no total label: lowest block, then rightmost")
+            << QList<Text>{{60, 400, "Werk 10,00"},
+                           {60, 500, "Materiaal 50,00"},
+                           {60, 520, "Voorrijden"},
+                           {400, 500, "75,00"}}
+            << NONE << NONE << QVariant(75.0) << false << NONE << NONE;
+        QTest::newRow("amounts below one euro never taken")
+            << QList<Text>{{60, 480, "Subtotaal 0,50"},
+                           {60, 500, "Totaal"},
+                           {60, 520, "Bedankt"},
+                           {300, 500, "121,00"},
+                           {450, 500, "€ 0,99 korting"}}
+            << NONE << NONE << QVariant(121.0) << false << NONE << NONE;
+    }
+    void reads_the_figures() {
+        QFETCH(QList<Text>, texts);
+        const std::optional<FactuurExtractie> r = parse_invoice_pdf(pdf("f.pdf", texts));
+        QVERIFY(r);
+        QTEST(opt(r->subtotaal), "subtotaal");
+        QTEST(opt(r->btw), "btw");
+        QTEST(opt(r->totaal), "totaal");
+        QTEST(r->validated, "validated");
+        QTEST(opt(r->factuurnr), "factuurnr");
+        QTEST(opt(r->datum), "datum");
+        QVERIFY(!r->leverancier && r->regels.isEmpty() && !r->is_fout());
+    }
+
+    void scanned_page_has_no_figures() {
+        const QString path = dir_.filePath("scan.pdf");
+        invoice_pdfs::write_scan(path);
+        const std::optional<FactuurExtractie> r = parse_invoice_pdf(path);
+        QVERIFY(r);
+        QVERIFY(!r->subtotaal && !r->btw && !r->totaal && !r->factuurnr && !r->datum);
+        QVERIFY(!r->validated);
+    }
+
+    void number_refuses_labels_and_registrations_data() {
+        QTest::addColumn<QList<Text>>("texts");
+        QTest::addColumn<QVariant>("factuurnr");
+        QTest::newRow("value too short, next block of the label")
+            << QList<Text>{{60, 60, "Factuurnummer: 12"}, {60, 120, "Factuurnummer 2024001"}}
+            << QVariant("2024001");
+        QTest::newRow("row: registration numbers skipped, left of the label counts")
+            << QList<Text>{{300, 60, "Factuurnummer"}, {60, 60, "BTW-NR NL001"}, {160, 62, ": A-77\nmeer"}}
+            << QVariant("A-77");
+        QTest::newRow("row: lower-case value is no number")
+            << QList<Text>{{60, 60, "Factuurnummer"}, {60, 80, "Klant 123"}, {200, 60, "f2024-9"}} << NONE;
+    }
+    void number_refuses_labels_and_registrations() {
+        QFETCH(QList<Text>, texts);
+        const std::optional<FactuurExtractie> r = parse_invoice_pdf(pdf("n.pdf", texts));
+        QVERIFY(r);
+        QTEST(opt(r->factuurnr), "factuurnr");
+    }
+
+    void supplier_name_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<Text>>("texts");
+        QTest::addColumn<QVariant>("naam");
+        QTest::newRow("e-mail domain")
+            << "f.pdf"
+            << QList<Text>{{60, 40, "Wij Leveren Alles"}, {60, 780, "Vragen? info@shop.acme-trade.nl"}}
+            << QVariant("Acme Trade");
+        QTest::newRow("long e-mail domain: web domain at the top")
+            << "f.pdf"
+            << QList<Text>{{60, 40, "Wij Leveren Alles"},
+                           {330, 40, "www.bouwmarkt-west.nl"},
+                           {60, 780, "facturen@heel-erg-lange-bedrijfsnaam-groep.nl"}}
+            << QVariant("Bouwmarkt West");
+        QTest::newRow("first line at the top left, small print skipped")
+            << "f.pdf"
+            << QList<Text>{{400, 30, "Drukkerij Oost"},
+                           {60, 40,
+                            "FACTUUR\nAB\n1234 AB Utrecht\nTel. 030 123\n12 Bomen\nDe Groene Tuin B.V."}}
+            << QVariant("De Groene Tuin B.V.");
+        QTest::newRow("no usable text: file name")
+            << "factuur_2024_001_Acme.pdf" << QList<Text>{} << QVariant("Acme");
+        QTest::newRow("file name of words and numbers only")
+            << "Factuur-2024-nota.pdf" << QList<Text>{} << NONE;
+    }
+    void supplier_name() {
+        QFETCH(QString, file);
+        QFETCH(QList<Text>, texts);
+        const QString path = dir_.filePath(file);
+        if (texts.isEmpty())
+            invoice_pdfs::write_scan(path);
+        else
+            invoice_pdfs::write(path, texts);
+        QTEST(opt(detect_leverancier_pdf(path)), "naam");
+    }
+
+    void unreadable_files_give_nothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("text renamed to .pdf") << "text";
+        QTest::newRow("header only") << "header";
+        QTest::newRow("first half of a PDF") << "half";
+        QTest::newRow("password protected") << "encrypted";
+    }
+    void unreadable_files_give_nothing() {
+        QFETCH(QString, kind);
+        const QString path = dir_.filePath("factuur_Acme_" + kind + ".pdf");
+        if (kind == "empty") write_file(path, {});
+        if (kind == "text") write_file(path, "Factuur Acme\nTotaal incl. BTW 121,00\n");
+        if (kind == "header") write_file(path, "%PDF-1.4\n" + QByteArray(500, 'x'));
+        if (kind == "half") {
+            invoice_pdfs::write(path, {{60, 500, "Totaal 121,00"}});
+            write_file(path, read_file(path).left(read_file(path).size() / 2));
+        }
+        if (kind == "encrypted") invoice_pdfs::write_encrypted(path);
+        QVERIFY(!parse_invoice_pdf(path));
+        QVERIFY(!detect_leverancier_pdf(path)); // not even the file name
+    }
+};
+
+QTEST_MAIN(TestPdfHerkenning)
+#include "test_pdf_herkenning.moc"
