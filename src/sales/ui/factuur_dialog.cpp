@@ -9,7 +9,10 @@
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
 #include "core/ui/style.h"
+#include "purchases/pdf_import.h"
+#include "purchases/ui/bezig_wachten.h"
 #include "purchases/ui/leverancier_dialog.h"
+#include "purchases/ui/pdf_import_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
@@ -156,6 +159,9 @@ void FactuurDialog::_build() {
                              bijlage_knop_stijl("#f0fdf4", "#16a34a", "#bbf7d0", true), 26);
         connect(btn_uploaden, &QPushButton::clicked, this, &FactuurDialog::_uploaden);
         connect(btn_openen, &QPushButton::clicked, this, &FactuurDialog::_openen);
+        connect(btn_importeer, &QPushButton::clicked, this, &FactuurDialog::_importeer_pdf);
+        // Only a choice the user makes counts: loading and filling the list do not.
+        connect(leverancier_combo, &QComboBox::activated, this, [this] { leverancier_gekozen_ = true; });
         rij->addWidget(btn_uploaden);
         rij->addWidget(btn_openen);
         rij->addWidget(btn_importeer);
@@ -414,4 +420,32 @@ void FactuurDialog::_pdf_opslaan() {
 
 void FactuurDialog::_afdrukken() {
     if (factuur_id) factuur_afdrukken(this, *factuur_id, QStringLiteral("Open dit bestand:"));
+}
+
+void FactuurDialog::_importeer_pdf() {
+    PdfImportInvoer in;
+    in.bijlage_pad = _bijlage_pad.toString();
+    in.datum = datum_edit->date();
+    in.datum_min = datum_edit->minimumDate();
+    in.datum_max = datum_edit->maximumDate();
+    in.nieuw = !factuur_id;
+    // The placeholder entry of an empty list names no supplier.
+    for (int i = 0; i < leverancier_ids_.size(); ++i)
+        in.leveranciers << (leverancier_ids_[i].isNull() ? QString() : leverancier_combo->itemText(i));
+    in.leverancier_gekozen = leverancier_gekozen_;
+    in.wacht = [this](const std::function<void()>& werk) { bezig_wachten(this, werk); };
+    const PdfImportResultaat r = importeer_pdf(load_settings(), in);
+    for (const PdfMelding& m : r.meldingen) {
+        if (m.waarschuwing)
+            prompts::warning(this, m.titel, m.tekst);
+        else
+            prompts::information(this, m.titel, m.tekst);
+    }
+    if (!r.toepassen) return;
+    if (r.datum) datum_edit->setDate(*r.datum);
+    tabel->set_regels(r.regels);
+    _update_totalen();
+    if (r.leverancier) leverancier_combo->setCurrentIndex(*r.leverancier);
+    PdfImportDialog samenvatting(this, r.samenvatting);
+    samenvatting.exec();
 }

@@ -27,6 +27,8 @@ public:
     void _update_totalen();
     QList<Regel> regels() const;
     void _save();
+    // "Importeer uit PDF": fills the date and the lines from the attached PDF; writes nothing.
+    void _importeer_pdf();
 
     // Runs the supplier dialog for "+ Nieuw"; true when a supplier was saved. Replaceable so that
     // tests need no modal window.
@@ -46,7 +48,7 @@ public:
     QLabel* lbl_bijlage = nullptr;
     QPushButton* btn_uploaden = nullptr;
     QPushButton* btn_openen = nullptr;
-    QPushButton* btn_importeer = nullptr; // wired by the PDF import
+    QPushButton* btn_importeer = nullptr; // purchase only
     QPushButton* btn_regel = nullptr;
     RegelsTable* tabel = nullptr;
     QLabel* lbl_subtotaal = nullptr;
@@ -73,4 +75,5 @@ private:
 
     QList<int> klant_ids_;
     QList<QVariant> leverancier_ids_;
+    bool leverancier_gekozen_ = false; // the user picked a supplier by hand
 };

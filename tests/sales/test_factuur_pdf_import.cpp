@@ -1,0 +1,136 @@
+// "Importeer uit PDF" in the purchase editor: what the attached PDF puts into the date and the lines,
+// and what it leaves alone.
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/ui/prompts.h"
+#include "core/ui/regels_table.h"
+#include "purchases/ui/pdf_import_dialog.h"
+#include "sales/ui/factuur_dialog.h"
+#include "support/invoice_pdfs.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// Closes the summary the import shows at its end, and says whether it came.
+struct SamenvattingSluiter {
+    bool getoond = false;
+    void arm() {
+        QTimer::singleShot(0, [this] {
+            if (auto* dlg = qobject_cast<PdfImportDialog*>(QApplication::activeModalWidget())) {
+                getoond = true;
+                dlg->accept();
+            }
+        });
+    }
+};
+
+QString regels_tekst(const QList<Regel>& regels) {
+    QStringList out;
+    for (const Regel& r : regels)
+        out << QStringLiteral("%1 x %2 %3").arg(r.aantal).arg(r.prijs).arg(r.btw_tarief);
+    return out.join("; ");
+}
+} // namespace
+
+class TestFactuurPdfImport : public QObject {
+    Q_OBJECT
+private slots:
+    void without_attachment_or_figures_nothing_changes_data();
+    void without_attachment_or_figures_nothing_changes();
+    void mixed_rates_split_over_two_lines();
+    void date_only_on_a_new_invoice();
+};
+
+void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes_data() {
+    QTest::addColumn<QString>("bestand"); // "": no attachment
+    QTest::addColumn<QString>("melding");
+    QTest::newRow("no attachment") << ""
+                                   << "Upload eerst een PDF bijlage.";
+    QTest::newRow("scanned page") << "scan.pdf"
+                                  << "Geen bedragen herkend in PDF.";
+    QTest::newRow("text file named .pdf") << "tekst.pdf"
+                                          << "Geen bedragen herkend in PDF.";
+}
+
+void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes() {
+    QFETCH(QString, bestand);
+    QFETCH(QString, melding);
+    TestEnv env;
+    prompts::Responder responder;
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._add_regel("Bestaand", 2, 10, "9%");
+    const QList<Regel> voor = dlg.regels();
+    const QDate datum = dlg.datum_edit->date();
+    if (!bestand.isEmpty()) {
+        const QString pad = env.path(bestand);
+        if (bestand == "scan.pdf")
+            invoice_pdfs::write_scan(pad);
+        else {
+            QFile f(pad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Geen PDF\nTotaal 121,00\n");
+        }
+        dlg._bijlage_pad = pad;
+    }
+    dlg.btn_importeer->click();
+    QCOMPARE(responder.last().text, melding);
+    QCOMPARE(regels_tekst(dlg.regels()), regels_tekst(voor));
+    QCOMPARE(dlg.datum_edit->date(), datum);
+}
+
+void TestFactuurPdfImport::mixed_rates_split_over_two_lines() {
+    TestEnv env;
+    prompts::Responder responder;
+    const QString pad = env.path("gemengd.pdf");
+    invoice_pdfs::write(
+        pad,
+        {{60, 500, "Subtotaal 100,00"}, {60, 520, "Totaal btw 15,00"}, {60, 540, "Totaal incl. BTW 115,00"}});
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._add_regel("Weg ermee", 1, 1, "21%");
+    dlg._bijlage_pad = pad;
+    SamenvattingSluiter sluiter;
+    sluiter.arm();
+    dlg.btn_importeer->click();
+    QVERIFY(sluiter.getoond);
+    QCOMPARE(regels_tekst(dlg.regels()), QString("1 x 50 21%; 1 x 50 9%"));
+    QVERIFY(dlg.lbl_btw->text().endsWith("€ 15,00"));
+    QVERIFY(dlg.lbl_totaal->text().endsWith("€ 115,00"));
+}
+
+void TestFactuurPdfImport::date_only_on_a_new_invoice() {
+    TestEnv env;
+    prompts::Responder responder;
+    const QString pad = env.path("gedateerd.pdf");
+    invoice_pdfs::write(pad, {{330, 40, "Factuurnummer: F2024-0042\nFactuurdatum: 05-03-2024"},
+                              {60, 500, "Subtotaal 100,00"},
+                              {60, 520, "21% BTW 21,00"},
+                              {60, 540, "Totaal 121,00"}});
+    FactuurDialog nieuw(nullptr, "inkoop");
+    nieuw._bijlage_pad = pad;
+    SamenvattingSluiter a;
+    a.arm();
+    nieuw.btn_importeer->click();
+    QVERIFY(a.getoond);
+    QCOMPARE(nieuw.datum_edit->date(), QDate(2024, 3, 5));
+    QCOMPARE(regels_tekst(nieuw.regels()), QString("1 x 100 21%"));
+
+    const int id = get_db().scalar("SELECT MIN(id) FROM facturen WHERE type = 'inkoop'").toInt();
+    QVERIFY(id > 0);
+    FactuurDialog bestaand(nullptr, "inkoop", id);
+    const QDate eigen = bestaand.datum_edit->date();
+    bestaand._bijlage_pad = pad;
+    SamenvattingSluiter b;
+    b.arm();
+    bestaand.btn_importeer->click();
+    QVERIFY(b.getoond);
+    QCOMPARE(bestaand.datum_edit->date(), eigen);
+}
+
+QTEST_MAIN(TestFactuurPdfImport)
+#include "test_factuur_pdf_import.moc"
