@@ -80,10 +80,6 @@ QString totaal_tekst(const char* label, double bedrag) {
 
 FactuurDialog::FactuurDialog(QWidget* parent, const QString& type, std::optional<int> id)
     : QDialog(parent), ftype(type), factuur_id(id) {
-    run_leverancier_dialog = [](QWidget* p) {
-        LeverancierDialog dlg(p);
-        return dlg.exec() == QDialog::Accepted;
-    };
     setWindowTitle(id ? QStringLiteral("Factuur bewerken") : QStringLiteral("Nieuwe factuur"));
     setMinimumSize(720, 600);
     setStyleSheet(STYLE);
@@ -291,7 +287,8 @@ void FactuurDialog::_vul_leveranciers() {
 }
 
 void FactuurDialog::_nieuwe_leverancier() {
-    if (run_leverancier_dialog && run_leverancier_dialog(this)) _vul_leveranciers();
+    LeverancierDialog dlg(this);
+    if (prompts::exec(dlg) == QDialog::Accepted) _vul_leveranciers();
 }
 
 void FactuurDialog::_status_gewijzigd(const QString& status) {

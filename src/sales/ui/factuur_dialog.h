@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 #include "core/money.h"
@@ -27,10 +26,6 @@ public:
     void _update_totalen();
     QList<Regel> regels() const;
     void _save();
-
-    // Runs the supplier dialog for "+ Nieuw"; true when a supplier was saved. Replaceable so that
-    // tests need no modal window.
-    std::function<bool(QWidget* parent)> run_leverancier_dialog;
 
     const QString ftype;
     const std::optional<int> factuur_id;
