@@ -1,6 +1,6 @@
-// A careless or hostile user against the registers and the invoice editor: records that vanish
-// while a dialog is open, a database another program holds locked, customers deleted under an
-// open invoice.
+// The registers side by side, and a careless or hostile user against them and the invoice editor:
+// the question before every delete, records that vanish while a dialog is open, a database another
+// program holds locked, customers deleted under an open invoice.
 #include "books/ui/rekening_dialog.h"
 #include "books/ui/rekeningen_page.h"
 #include "core/db.h"
@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ namespace {
 struct Register {
     QString tabel;
     QString insert; // one row, no binds
+    QString vraag;  // the question before that row is deleted
+    // Adds the invoice "KOPPEL-1" that refers to the row but must neither block its delete nor go
+    // with it; empty where nothing refers to the register's rows without blocking.
+    std::function<void(int id)> koppel;
     std::function<std::pair<std::unique_ptr<Page>, RegisterTable*>()> page;
     std::function<std::unique_ptr<QDialog>(int id)> dialog;
 };
@@ -42,30 +47,53 @@ template <class P> std::pair<std::unique_ptr<Page>, RegisterTable*> page_with_ta
 
 Register register_named(const QString& name) {
     if (name == "klanten")
-        return {"klanten", "INSERT INTO klanten (naam) VALUES ('Weg BV')", page_with_table<KlantenPage>,
+        return {"klanten",
+                "INSERT INTO klanten (naam) VALUES ('Weg BV')",
+                "Klant 'Weg BV' verwijderen?",
+                [](int id) {
+                    get_db().exec("INSERT INTO facturen (nummer, datum, type, status, klant_id) VALUES "
+                                  "('KOPPEL-1', '2024-05-01', 'verkoop', 'openstaand', ?)",
+                                  {id});
+                },
+                page_with_table<KlantenPage>,
                 [](int id) { return std::make_unique<KlantDialog>(nullptr, id); }};
     if (name == "producten")
-        return {"producten", "INSERT INTO producten (naam, prijs, btw_tarief) VALUES ('Weg', 1, '21%')",
+        return {"producten",
+                "INSERT INTO producten (naam, prijs, btw_tarief) VALUES ('Weg', 1, '21%')",
+                "Product 'Weg' verwijderen?",
+                {},
                 page_with_table<ProductenPage>,
                 [](int id) { return std::make_unique<ProductDialog>(nullptr, id); }};
     if (name == "leveranciers")
-        return {"leveranciers", "INSERT INTO leveranciers (naam) VALUES ('Weg BV')",
+        return {"leveranciers",
+                "INSERT INTO leveranciers (naam) VALUES ('Weg BV')",
+                "Leverancier 'Weg BV' verwijderen?",
+                [](int) { // named in the free text only, not linked
+                    get_db().exec("INSERT INTO facturen (nummer, datum, type, leverancier) VALUES "
+                                  "('KOPPEL-1', '2024-05-01', 'inkoop', 'Weg BV')");
+                },
                 page_with_table<LeveranciersPage>,
                 [](int id) { return std::make_unique<LeverancierDialog>(nullptr, id); }};
     if (name == "kosten")
         return {"kosten",
                 "INSERT INTO kosten (datum, categorie, omschrijving, bedrag) VALUES ('2024-06-01', 'Overig', "
                 "'Weg', 5)",
+                "Kosten verwijderen?",
+                {},
                 page_with_table<KostenPage>,
                 [](int id) { return std::make_unique<KostenDialog>(nullptr, id); }};
     if (name == "grootboek_rekeningen")
         return {"grootboek_rekeningen",
                 "INSERT INTO grootboek_rekeningen (code, naam, type) VALUES ('9999', 'Weg', 'kosten')",
+                "Rekening 'Weg' verwijderen?",
+                {},
                 page_with_table<RekeningenPage>,
                 [](int id) { return std::make_unique<RekeningDialog>(nullptr, id); }};
     return {"facturen",
             "INSERT INTO facturen (nummer, datum, type, status) VALUES ('WEG-1', '2024-06-01', 'verkoop', "
             "'openstaand')",
+            "Factuur WEG-1 verwijderen?",
+            {},
             [] {
                 auto p = std::make_unique<FacturenPage>();
                 RegisterTable* t = p->tbl_open;
@@ -84,6 +112,18 @@ int row_of(RegisterTable* t, int id) {
     return -1;
 }
 
+// Every text the page shows: labels (counts, totals) and cells.
+QStringList shown_on(QWidget& page) {
+    QStringList out;
+    for (const QLabel* l : page.findChildren<QLabel*>())
+        out << l->text();
+    for (const RegisterTable* t : page.findChildren<RegisterTable*>())
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return out;
+}
+
 void add_registers() {
     QTest::addColumn<QString>("name");
     for (const char* n :
@@ -96,6 +136,43 @@ void add_registers() {
 class TestHostileUse : public QObject {
     Q_OBJECT
 private slots:
+    // Every register asks before it deletes, deletes on Yes only and then lists afresh; a record that
+    // refers to the deleted one does not block the delete and stays.
+    void delete_asks_first_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("yes");
+        for (const char* n :
+             {"klanten", "producten", "leveranciers", "kosten", "grootboek_rekeningen", "facturen"}) {
+            QTest::addRow("%s yes", n) << QString(n) << true;
+            QTest::addRow("%s no", n) << QString(n) << false;
+        }
+    }
+    void delete_asks_first() {
+        QFETCH(QString, name);
+        QFETCH(bool, yes);
+        TestEnv env;
+        const Register reg = register_named(name);
+        const int id = int(get_db().insert(reg.insert));
+        if (reg.koppel) reg.koppel(id);
+        auto [page, table] = reg.page();
+        page->refresh();
+        const int rows = table->rowCount();
+        const int before = count(reg.tabel);
+        env.prompts().answer(yes);
+        QVERIFY(click_row_button(table, row_of(table, id), "wis"));
+        QCOMPARE(env.prompts().titles(), QStringList{"Verwijderen"});
+        QCOMPARE(env.prompts().last().text, reg.vraag);
+        QCOMPARE(count(reg.tabel), before - (yes ? 1 : 0));
+        QCOMPARE(table->rowCount(), rows - (yes ? 1 : 0));
+        QCOMPARE(row_of(table, id) >= 0, !yes);
+        QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM facturen WHERE nummer = 'KOPPEL-1'").toInt(),
+                 reg.koppel ? 1 : 0);
+        // Counts and totals follow: the page shows what a fresh look at the database shows.
+        const QStringList after = shown_on(*page);
+        page->refresh();
+        QCOMPARE(shown_on(*page), after);
+    }
+
     void delete_on_locked_database_says_fout_and_keeps_row_data() { add_registers(); }
     void delete_on_locked_database_says_fout_and_keeps_row() {
         QFETCH(QString, name);
@@ -111,7 +188,7 @@ private slots:
         {
             Db other = get_db();
             other.exec("BEGIN IMMEDIATE"); // others may read, not write
-            QVERIFY(click_row_button(table, row, "Wis"));
+            QVERIFY(click_row_button(table, row, "wis"));
             other.exec("ROLLBACK");
         }
         QCOMPARE(env.prompts().titles(), QStringList({"Verwijderen", "Fout"}));

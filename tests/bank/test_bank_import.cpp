@@ -482,14 +482,14 @@ void TestBankImport::page_toggles_processed() {
     BankimportPage page;
     page.resize(1100, 600);
     page.refresh();
-    QCOMPARE(page.table->buttons_of_row(0), QStringList{"✓ Verwerkt"});
-    QVERIFY(click_row_button(page.table, 0, "✓ Verwerkt"));
+    QCOMPARE(page.table->delegate()->buttons_of_row(0), QStringList{"verwerkt"});
+    QVERIFY(click_row_button(page.table, 0, "verwerkt"));
     QCOMPARE(get_db().scalar("SELECT verwerkt FROM bankimport").toInt(), 1);
     QCOMPARE(page.table->item(0, 4)->text(), QString("✓"));
-    QCOMPARE(page.table->buttons_of_row(0), QStringList{"↺ Terugzetten"});
-    QVERIFY(click_row_button(page.table, 0, "↺ Terugzetten"));
+    QCOMPARE(page.table->delegate()->buttons_of_row(0), QStringList{"terugzetten"});
+    QVERIFY(click_row_button(page.table, 0, "terugzetten"));
     QCOMPARE(get_db().scalar("SELECT verwerkt FROM bankimport").toInt(), 0);
-    QCOMPARE(page.table->buttons_of_row(0), QStringList{"✓ Verwerkt"});
+    QCOMPARE(page.table->delegate()->buttons_of_row(0), QStringList{"verwerkt"});
 }
 
 void TestBankImport::page_lists_newest_500_export_writes_all() {

@@ -10,13 +10,12 @@
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/money.h"
+#include "support/dialog_driver.h"
 #include "support/test_env.h"
 #include "support/xlsx_reader.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -143,13 +142,10 @@ void TestBijdragen::page_double_click_lists_the_lines() {
     QVERIFY(rij);
     QString titel, totaal;
     int regels = -1;
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<BijdragenDialog*>(QApplication::activeModalWidget())) {
-            titel = dlg->windowTitle();
-            regels = dlg->table->rowCount();
-            totaal = dlg->lbl_totaal->text();
-            dlg->accept();
-        }
+    on_dialog<BijdragenDialog>(env.prompts(), [&](BijdragenDialog& dlg) {
+        titel = dlg.windowTitle();
+        regels = dlg.table->rowCount();
+        totaal = dlg.lbl_totaal->text();
     });
     QTest::mouseDClick(rij, Qt::LeftButton);
     QCOMPARE(titel, QString("1b Belast met 9% BTW — Q1 2024"));

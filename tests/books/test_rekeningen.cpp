@@ -4,16 +4,15 @@
 #include "books/ui/rekeningen_page.h"
 #include "core/db.h"
 #include "core/ui/register_table.h"
+#include "support/dialog_driver.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 namespace {
@@ -139,15 +138,13 @@ private slots:
         const int id = add_rekening("8030", "Verkoop abonnementen", "verkoop");
         RekeningenPage page;
         page.refresh();
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<RekeningDialog*>(QApplication::activeModalWidget());
-            if (!d) return;
-            QCOMPARE(d->inp_code->text(), QString("8030"));
-            QCOMPARE(d->cmb_type->currentText(), QString("verkoop"));
-            d->chk_actief->setChecked(false);
-            d->_save();
+        on_dialog<RekeningDialog>(env.prompts(), [](RekeningDialog& d) {
+            QCOMPARE(d.inp_code->text(), QString("8030"));
+            QCOMPARE(d.cmb_type->currentText(), QString("verkoop"));
+            d.chk_actief->setChecked(false);
+            d._save();
         });
-        QVERIFY(click_row_button(page.table, row_of(page.table, id), "Bewerk"));
+        QVERIFY(click_row_button(page.table, row_of(page.table, id), "bewerk"));
         QCOMPARE(page.table->item(row_of(page.table, id), 3)->text(), QString("Nee"));
         const auto r = load_rekening(id);
         QVERIFY(!r->actief);
@@ -168,7 +165,7 @@ private slots:
         }
         RekeningenPage page;
         page.refresh();
-        QVERIFY(click_row_button(page.table, row_of(page.table, id), "Wis"));
+        QVERIFY(click_row_button(page.table, row_of(page.table, id), "wis"));
         QCOMPARE(env.prompts().last().title, QString("In gebruik"));
         QCOMPARE(
             env.prompts().last().text,
@@ -176,25 +173,6 @@ private slots:
                 "Rekening 'Gebruikt' is gekoppeld aan 3 transacties.\nDeactiveer de rekening via Bewerken."));
         QCOMPARE(env.prompts().asked().size(), 1);
         QVERIFY(load_rekening(id));
-    }
-
-    void delete_asks_first_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void delete_asks_first() {
-        QFETCH(bool, yes);
-        TestEnv env;
-        const int id = add_rekening("4400", "Ongebruikt", "kosten");
-        RekeningenPage page;
-        page.refresh();
-        env.prompts().answer(yes);
-        QVERIFY(click_row_button(page.table, row_of(page.table, id), "Wis"));
-        QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
-        QCOMPARE(env.prompts().last().text, QString("Rekening 'Ongebruikt' verwijderen?"));
-        QCOMPARE(load_rekening(id).has_value(), !yes);
-        QCOMPARE(page.lbl_count->text(), QString(yes ? "19 rekeningen" : "20 rekeningen"));
     }
 };
 

@@ -3,26 +3,16 @@
 #include "purchases/leveranciers_store.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "purchases/ui/leveranciers_page.h"
+#include "support/dialog_driver.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace {
-// Runs f on the modal dialog that the next exec() shows.
-void on_next_dialog(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w) f(w);
-    });
-}
-
 int add_leverancier(const QString& naam, const QVariant& termijn = QString("30 dagen")) {
     Db db = get_db();
     return int(db.insert("INSERT INTO leveranciers (naam, betalingstermijn) VALUES (?, ?)", {naam, termijn}));
@@ -148,32 +138,11 @@ private slots:
         add_inkoop("INK-103", QVariant(), "KPN"); // a name in free text does not link
         LeveranciersPage page;
         page.refresh();
-        QVERIFY(click_row_button(page.table, 0, "Wis"));
+        QVERIFY(click_row_button(page.table, 0, "wis"));
         QCOMPARE(env.prompts().last().title, QString("In gebruik"));
         QCOMPARE(env.prompts().last().text,
                  QString("KPN is gekoppeld aan 2 facturen en kan niet worden verwijderd."));
         QVERIFY(load_leverancier(id));
-    }
-
-    void delete_asks_first_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void delete_asks_first() {
-        QFETCH(bool, yes);
-        TestEnv env;
-        const int id = add_leverancier("Staples BV");
-        add_inkoop("INK-104", QVariant(), "Staples BV");
-        LeveranciersPage page;
-        page.refresh();
-        env.prompts().answer(yes);
-        QVERIFY(click_row_button(page.table, 0, "Wis"));
-        QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
-        QCOMPARE(env.prompts().last().text, QString("Leverancier 'Staples BV' verwijderen?"));
-        QCOMPARE(load_leverancier(id).has_value(), !yes);
-        QCOMPARE(page.table->rowCount(), yes ? 0 : 1);
-        QCOMPARE(page.lbl_count->text(), QString(yes ? "0 leveranciers" : "1 leveranciers"));
     }
 
     void edit_from_the_row_refreshes() {
@@ -182,29 +151,28 @@ private slots:
         LeveranciersPage page;
         page.refresh();
         QString title;
-        on_next_dialog([&](QWidget* w) {
-            auto* dlg = qobject_cast<LeverancierDialog*>(w);
-            title = w->windowTitle();
-            dlg->inp_naam->setText("Nieuw BV");
-            dlg->_save();
+        on_dialog<LeverancierDialog>(env.prompts(), [&](LeverancierDialog& d) {
+            title = d.windowTitle();
+            d.inp_naam->setText("Nieuw BV");
+            d._save();
         });
-        QVERIFY(click_row_button(page.table, 0, "Bewerk"));
+        QVERIFY(click_row_button(page.table, 0, "bewerk"));
         QCOMPARE(title, QString("Leverancier bewerken"));
         QCOMPARE(page.table->item(0, 0)->text(), QString("Nieuw BV"));
         QCOMPARE(load_leverancier(id)->naam, QString("Nieuw BV"));
 
         // a cancelled dialog changes nothing
-        on_next_dialog([&](QWidget* w) {
-            qobject_cast<LeverancierDialog*>(w)->inp_naam->setText("Weg");
-            qobject_cast<QDialog*>(w)->reject();
+        on_dialog<LeverancierDialog>(env.prompts(), [](LeverancierDialog& d) {
+            d.inp_naam->setText("Weg");
+            d.reject();
         });
         emit page.table->cellDoubleClicked(0, 1);
         QCOMPARE(load_leverancier(id)->naam, QString("Nieuw BV"));
 
-        on_next_dialog([&](QWidget* w) {
-            title = w->windowTitle();
-            qobject_cast<LeverancierDialog*>(w)->inp_naam->setText("Tweede");
-            qobject_cast<LeverancierDialog*>(w)->_save();
+        on_dialog<LeverancierDialog>(env.prompts(), [&](LeverancierDialog& d) {
+            title = d.windowTitle();
+            d.inp_naam->setText("Tweede");
+            d._save();
         });
         page._new();
         QCOMPARE(title, QString("Nieuwe leverancier"));

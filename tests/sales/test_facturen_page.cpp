@@ -5,7 +5,10 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/register_table.h"
+#include "documents/ui/mail_dialog.h"
 #include "sales/ui/facturen_page.h"
+#include "sales/ui/factuur_dialog.h"
+#include "support/dialog_driver.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
@@ -14,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +57,35 @@ int rij_van(RegisterTable* t, const QString& nummer) {
     return int(kolom(t, 0).indexOf(nummer));
 }
 
+QList<int> ids(RegisterTable* t) {
+    QList<int> out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->row_id(r).toInt();
+    return out;
+}
+
+// Points the system's temporary folder at a folder of its own while alive, so that the files a
+// test makes there can be found.
+class EigenTemp {
+public:
+    explicit EigenTemp(const QString& map)
+        : oud_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR")) {
+        QDir().mkpath(map);
+        qputenv("TMPDIR", QFile::encodeName(map));
+    }
+    ~EigenTemp() {
+        if (had_)
+            qputenv("TMPDIR", oud_);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QStringList pdfs() const { return QDir(QDir::tempPath()).entryList({"*.pdf"}, QDir::Files); }
+
+private:
+    QByteArray oud_;
+    bool had_;
+};
+
 } // namespace
 
 class TestFacturenPage : public QObject {
@@ -78,14 +112,15 @@ void TestFacturenPage::demo_sales_lists() {
     QCOMPARE(page.lbl_open_totaal->text(), QString("— 1 facturen  € 877,25"));
     QCOMPARE(kolom(page.tbl_bet, 0), (QStringList{"F2024-003", "F2024-001"}));
     QCOMPARE(page.lbl_bet_totaal->text(), QString("— 2 facturen  € 2.371,60"));
-    QCOMPARE(page._ids_bet, (QList<int>{factuur_id("F2024-003"), factuur_id("F2024-001")}));
+    QCOMPARE(ids(page.tbl_bet), (QList<int>{factuur_id("F2024-003"), factuur_id("F2024-001")}));
     QCOMPARE(page.tbl_open->horizontalHeaderItem(2)->text(), QString("Klant"));
     QCOMPARE(kolom(page.tbl_open, 1), QStringList{"01-02-2024"});
     QCOMPARE(kolom(page.tbl_open, 2), QStringList{"Bakkerij De Korenbloem"});
     QCOMPARE(kolom(page.tbl_open, 3), QStringList{"€ 725,00"});
     QCOMPARE(kolom(page.tbl_open, 4), QStringList{"€ 152,25"});
     QCOMPARE(kolom(page.tbl_open, 5), QStringList{"€ 877,25"});
-    QCOMPARE(page.tbl_open->buttons_of_row(0), (QStringList{"Bewerk", "PDF", "Print", "Mail", "Wis"}));
+    QCOMPARE(page.tbl_open->delegate()->buttons_of_row(0),
+             (QStringList{"bewerk", "pdf", "print", "mail", "wis"}));
     QVERIFY(page.maand_combo);
     QCOMPARE(page.maand_combo->currentText(), QString("Alle maanden"));
     QCOMPARE(page.maand_combo->count(), 13);
@@ -108,7 +143,8 @@ void TestFacturenPage::purchase_page_and_registry() {
     QCOMPARE(page.lbl_bet_totaal->text(),
              QString("— 2 facturen  ") + fmt_eur(45.0 + 45.0 * 0.21 + 85.0 + 85.0 * 0.21));
     QCOMPARE(page.lbl_open_totaal->text(), QString("— 0 facturen  € 0,00"));
-    QCOMPARE(page.tbl_bet->buttons_of_row(0), (QStringList{"Bewerk", "PDF", "Print", "📎", "Wis"}));
+    QCOMPARE(page.tbl_bet->delegate()->buttons_of_row(0),
+             (QStringList{"bewerk", "pdf", "print", "bijlage", "wis"}));
 
     for (const QString key : {"verkoop", "inkoop"}) {
         const auto it = std::find_if(page_registry().begin(), page_registry().end(),
@@ -134,14 +170,16 @@ void TestFacturenPage::split_badges_and_late_marker() {
     QCOMPARE(kolom(page.tbl_bet, 0), (QStringList{"F2024-003", "F2024-001", "F-VERL"}));
 
     auto badge = [&](RegisterTable* t, const QString& nr) { return t->item(rij_van(t, nr), 6); };
-    QCOMPARE(badge(page.tbl_open, "F-LAAT")->data(RegisterTable::BadgeRole).toString(),
+    QCOMPARE(badge(page.tbl_open, "F-LAAT")->data(RegisterDelegate::BadgeRole).toString(),
              QString("openstaand"));
-    QCOMPARE(badge(page.tbl_open, "F-LAAT")->data(RegisterTable::LateDaysRole).toInt(), 45);
-    QVERIFY(!badge(page.tbl_open, "F-GRENS")->data(RegisterTable::LateDaysRole).isValid());
-    QCOMPARE(badge(page.tbl_open, "F-VERV")->data(RegisterTable::BadgeRole).toString(), QString("vervallen"));
-    QVERIFY(!badge(page.tbl_open, "F-VERV")->data(RegisterTable::LateDaysRole).isValid());
-    QCOMPARE(badge(page.tbl_bet, "F-VERL")->data(RegisterTable::BadgeRole).toString(), QString("verlopen"));
-    QVERIFY(!badge(page.tbl_bet, "F-VERL")->data(RegisterTable::LateDaysRole).isValid());
+    QCOMPARE(badge(page.tbl_open, "F-LAAT")->data(RegisterDelegate::LateDaysRole).toInt(), 45);
+    QVERIFY(!badge(page.tbl_open, "F-GRENS")->data(RegisterDelegate::LateDaysRole).isValid());
+    QCOMPARE(badge(page.tbl_open, "F-VERV")->data(RegisterDelegate::BadgeRole).toString(),
+             QString("vervallen"));
+    QVERIFY(!badge(page.tbl_open, "F-VERV")->data(RegisterDelegate::LateDaysRole).isValid());
+    QCOMPARE(badge(page.tbl_bet, "F-VERL")->data(RegisterDelegate::BadgeRole).toString(),
+             QString("verlopen"));
+    QVERIFY(!badge(page.tbl_bet, "F-VERL")->data(RegisterDelegate::LateDaysRole).isValid());
 }
 
 void TestFacturenPage::month_filter_across_years() {
@@ -170,22 +208,26 @@ void TestFacturenPage::new_edit_and_double_click_open_the_editor() {
     toon(page);
     page.refresh();
     QList<std::optional<int>> geopend;
-    bool opslaan = false;
-    page.run_editor = [&](std::optional<int> id) {
-        geopend << id;
-        if (opslaan) voeg_factuur_toe("F-NIEUW", "2024-06-14", "openstaand", 10);
-        return opslaan;
-    };
-    QVERIFY(click_row_button(page.tbl_bet, 1, "Bewerk"));
+    // The editor is left without saving: cancelled.
+    auto bekijk = [&](FactuurDialog& d) { geopend << d.factuur_id; };
+    on_dialog<FactuurDialog>(env.prompts(), bekijk);
+    QVERIFY(click_row_button(page.tbl_bet, 1, "bewerk"));
     QCOMPARE(geopend.last(), std::optional<int>(factuur_id("F2024-001")));
+    QCOMPARE(env.prompts().last().title, QString("Factuur bewerken"));
+    QCOMPARE(env.prompts().last().answer.toInt(), int(QDialog::Rejected));
 
+    on_dialog<FactuurDialog>(env.prompts(), bekijk);
     const QRect cel = page.tbl_open->visualRect(page.tbl_open->model()->index(0, 1));
     QTest::mouseClick(page.tbl_open->viewport(), Qt::LeftButton, {}, cel.center());
     QTest::mouseDClick(page.tbl_open->viewport(), Qt::LeftButton, {}, cel.center());
     QCOMPARE(geopend.last(), std::optional<int>(factuur_id("F2024-002")));
     QCOMPARE(page.tbl_open->rowCount(), 1); // rejected: no refresh needed, nothing changed
 
-    opslaan = true;
+    on_dialog<FactuurDialog>(env.prompts(), [&](FactuurDialog& d) {
+        geopend << d.factuur_id;
+        voeg_factuur_toe("F-NIEUW", "2024-06-14", "openstaand", 10);
+        d.accept();
+    });
     QPushButton* nieuw = nullptr;
     for (QPushButton* b : page.findChildren<QPushButton*>())
         if (b->text() == "+ Nieuwe factuur") nieuw = b;
@@ -193,6 +235,7 @@ void TestFacturenPage::new_edit_and_double_click_open_the_editor() {
     nieuw->click();
     QCOMPARE(geopend.last(), std::optional<int>());
     QCOMPARE(kolom(page.tbl_open, 0).first(), QString("F-NIEUW")); // refreshed after saving
+    QCOMPARE(env.prompts().titles(), (QStringList{"Factuur bewerken", "Factuur bewerken", "Nieuwe factuur"}));
 }
 
 void TestFacturenPage::delete_removes_invoice_with_its_lines() {
@@ -203,15 +246,12 @@ void TestFacturenPage::delete_removes_invoice_with_its_lines() {
     const int id = factuur_id("F2024-002");
     // Every painted button lies inside the button column, the last one too.
     const QRect knoppen = page.tbl_open->visualRect(page.tbl_open->model()->index(0, 7));
-    for (const QString& b : page.tbl_open->buttons_of_row(0))
-        QVERIFY2(knoppen.contains(page.tbl_open->button_rect(0, b)), qPrintable(b));
-    QVERIFY(click_row_button(page.tbl_open, 0, "Wis")); // answered No
-    QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
-    QCOMPARE(env.prompts().last().text, QString("Factuur F2024-002 verwijderen?"));
-    QCOMPARE(page.tbl_open->rowCount(), 1);
+    for (const QString& b : page.tbl_open->delegate()->buttons_of_row(0))
+        QVERIFY2(knoppen.contains(page.tbl_open->delegate()->button_rect(0, b)), qPrintable(b));
 
     env.prompts().answer(true);
-    QVERIFY(click_row_button(page.tbl_open, 0, "Wis"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "wis"));
+    QCOMPARE(env.prompts().last().text, QString("Factuur F2024-002 verwijderen?"));
     QCOMPARE(page.tbl_open->rowCount(), 0);
     QCOMPARE(page.lbl_open_totaal->text(), QString("— 0 facturen  € 0,00"));
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM facturen WHERE id = ?", {id}).toInt(), 0);
@@ -230,14 +270,14 @@ void TestFacturenPage::pdf_and_print_buttons() {
 
     const QString doel = env.path("lijst.pdf");
     env.prompts().answer(doel);
-    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
     QCOMPARE(env.prompts().asked().at(0).title, QString("PDF opslaan"));
     QCOMPARE(env.prompts().asked().at(0).text, QString("2024-002.pdf"));
     QCOMPARE(env.prompts().last().title, QString("PDF opgeslagen"));
     QCOMPARE(env.prompts().last().text, QString("Opgeslagen als:\n") + doel);
     QVERIFY(QFileInfo(doel).size() > 0);
 
-    QVERIFY(click_row_button(page.tbl_open, 0, "Print"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "print"));
     QCOMPARE(handed.size(), 1);
     QVERIFY(handed[0].startsWith("print:") && handed[0].endsWith(".pdf"));
     const QString tijdelijk = handed[0].mid(6);
@@ -253,8 +293,6 @@ void TestFacturenPage::pdf_print_and_mail_failures() {
     FacturenPage page("verkoop");
     toon(page);
     page.refresh();
-    QList<FacturenPage::MailOpdracht> mails;
-    page.run_mail = [&](const FacturenPage::MailOpdracht& m) { mails << m; };
 
     // The desktop cannot take the file (no program to hand it to): the user is told where it is.
     {
@@ -262,7 +300,7 @@ void TestFacturenPage::pdf_print_and_mail_failures() {
         QDir().mkpath(env.path("leeg"));
         qputenv("PATH", QFile::encodeName(env.path("leeg")));
         platform::set_hand_over_for_tests({});
-        const bool geklikt = click_row_button(page.tbl_open, 0, "Print");
+        const bool geklikt = click_row_button(page.tbl_open, 0, "print");
         qputenv("PATH", path);
         platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
         QVERIFY(geklikt);
@@ -278,7 +316,7 @@ void TestFacturenPage::pdf_print_and_mail_failures() {
     // A folder that does not exist: the writer's reason is shown.
     const QString mis = env.path("geen-map/uit.pdf");
     env.prompts().answer(mis);
-    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
     QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QVERIFY2(env.prompts().last().text.contains(mis), qPrintable(env.prompts().last().text));
@@ -287,22 +325,23 @@ void TestFacturenPage::pdf_print_and_mail_failures() {
     get_db().exec("DELETE FROM facturen WHERE nummer = 'F2024-002'");
     env.prompts().clear();
     env.prompts().answer(env.path("weg.pdf"));
-    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
     QCOMPARE(env.prompts().asked().at(0).text, QString("factuur.pdf"));
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QCOMPARE(env.prompts().last().text, QString("Factuur niet gevonden"));
     QVERIFY(!QFileInfo::exists(env.path("weg.pdf")));
 
-    QVERIFY(click_row_button(page.tbl_open, 0, "Print"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "print"));
     QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QVERIFY(handed.isEmpty());
 
-    QVERIFY(click_row_button(page.tbl_open, 0, "Mail"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "mail"));
     QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
     QCOMPARE(env.prompts().last().title, QString("PDF fout"));
     QCOMPARE(env.prompts().last().text, QString("Factuur niet gevonden"));
-    QVERIFY(mails.isEmpty());
+    for (const prompts::Asked& a : env.prompts().asked())
+        QVERIFY2(a.kind != prompts::Kind::Dialog, qPrintable(a.title)); // no mail dialog
 }
 
 void TestFacturenPage::mail_prepares_message_data() {
@@ -341,26 +380,34 @@ void TestFacturenPage::mail_prepares_message() {
     FacturenPage page("verkoop");
     toon(page);
     page.refresh();
-    QList<FacturenPage::MailOpdracht> mails;
-    page.run_mail = [&](const FacturenPage::MailOpdracht& m) { mails << m; };
     const QString status =
         get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString();
 
-    QVERIFY(click_row_button(page.tbl_open, 0, "Mail"));
-    QCOMPARE(mails.size(), 1);
-    const auto& m = mails[0];
-    QCOMPARE(m.to, to);
-    QCOMPARE(m.subject, QString("Factuur %1 — Jansen, B.V.").arg(nummer));
-    QCOMPARE(m.body, QString("Geachte %1,\n\nHierbij ontvangt u factuur %2.\n\nMet vriendelijke groet,\n"
-                             "Jansen, B.V.")
-                         .arg(aanhef, nummer));
-    QCOMPARE(m.pdf_label, label);
-    QVERIFY(m.pdf_path.endsWith(".pdf"));
-    QCOMPARE(QFileInfo(m.pdf_path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-    QVERIFY(QFileInfo(m.pdf_path).size() > 0);
-    QVERIFY(env.prompts().asked().isEmpty());
+    const EigenTemp temp(env.path("tmp"));
+    QStringList getoond, bijlagen;
+    on_dialog<MailDialog>(env.prompts(), [&](MailDialog& d) {
+        getoond << d.to_edit()->text() << d.subject_edit()->text() << d.body_edit()->toPlainText()
+                << d.findChild<QLabel*>("mail_bijlage")->text();
+        bijlagen = temp.pdfs(); // drawn before the dialog opened
+        d.reject();
+    });
+    QVERIFY(click_row_button(page.tbl_open, 0, "mail"));
+    QCOMPARE(getoond,
+             (QStringList{to, QString("Factuur %1 — Jansen, B.V.").arg(nummer),
+                          QString("Geachte %1,\n\nHierbij ontvangt u factuur %2.\n\nMet vriendelijke "
+                                  "groet,\nJansen, B.V.")
+                              .arg(aanhef, nummer),
+                          "📎 Bijlage: " + label}));
+    QCOMPARE(bijlagen.size(), 1);
+    const QFileInfo pdf(QDir(QDir::tempPath()).filePath(bijlagen[0]));
+    QCOMPARE(pdf.suffix(), QString("pdf"));
+    QVERIFY(pdf.size() > 0);
+    QCOMPARE(temp.pdfs(), bijlagen); // kept after the dialog closed
+    QCOMPARE(env.prompts().asked().size(), 1);
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Dialog);
+    QCOMPARE(env.prompts().last().title, QString("E-mail versturen"));
+    QCOMPARE(env.prompts().last().text, QString("MailDialog"));
     QCOMPARE(get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString(), status);
-    QFile::remove(m.pdf_path);
 }
 
 void TestFacturenPage::attachment_button_of_purchase() {
@@ -370,19 +417,19 @@ void TestFacturenPage::attachment_button_of_purchase() {
     FacturenPage page("inkoop");
     toon(page);
     page.refresh();
-    QVERIFY(click_row_button(page.tbl_bet, 0, "📎"));
+    QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage"));
     QCOMPARE(env.prompts().last().title, QString("Bijlage"));
     QCOMPARE(env.prompts().last().text, QString("Geen bijlage gekoppeld aan deze boeking."));
 
     const QString pad = env.path("kpn.pdf");
     get_db().exec("UPDATE facturen SET bijlage_pad = ? WHERE nummer = 'INK-002'", {pad});
-    QVERIFY(click_row_button(page.tbl_bet, 0, "📎")); // the file is not there
+    QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage")); // the file is not there
     QCOMPARE(env.prompts().asked().size(), 2);
     QVERIFY(handed.isEmpty());
     QFile f(pad);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QVERIFY(click_row_button(page.tbl_bet, 0, "📎"));
+    QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage"));
     QCOMPARE(handed, QStringList{"open:" + pad});
 }
 

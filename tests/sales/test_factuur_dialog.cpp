@@ -4,7 +4,9 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/regels_table.h"
+#include "purchases/ui/leverancier_dialog.h"
 #include "sales/ui/factuur_dialog.h"
+#include "support/dialog_driver.h"
 #include "support/regel_cells.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -385,20 +388,18 @@ void TestFactuurDialog::new_supplier_refills_the_list() {
     TestEnv env;
     voeg_leverancier_toe("Mediamarkt");
     FactuurDialog dlg(nullptr, "inkoop");
-    int geopend = 0;
-    dlg.run_leverancier_dialog = [&](QWidget*) {
-        ++geopend;
-        voeg_leverancier_toe("Albert Heijn");
-        return true;
-    };
+    on_dialog<LeverancierDialog>(env.prompts(), [](LeverancierDialog& l) {
+        l.inp_naam->setText("Albert Heijn");
+        l._save();
+    });
     dlg.btn_nieuwe_leverancier->click();
-    QCOMPARE(geopend, 1);
+    QCOMPARE(env.prompts().titles(), QStringList{"Nieuwe leverancier"});
     QCOMPARE(dlg.leverancier_combo->count(), 2);
     QCOMPARE(dlg.leverancier_combo->currentText(), QString("Albert Heijn")); // first by name
 
     dlg.leverancier_combo->setCurrentIndex(1);
-    dlg.run_leverancier_dialog = [](QWidget*) { return false; }; // cancelled: list untouched
-    dlg.btn_nieuwe_leverancier->click();
+    dlg.btn_nieuwe_leverancier->click(); // cancelled: list untouched
+    QCOMPARE(env.prompts().titles().size(), 2);
     QCOMPARE(dlg.leverancier_combo->currentText(), QString("Mediamarkt"));
 }
 

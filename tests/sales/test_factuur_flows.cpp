@@ -10,13 +10,13 @@
 #include "purchases/ui/leverancier_dialog.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/factuur_dialog.h"
+#include "support/dialog_driver.h"
 #include "support/pdf_text.h"
 #include "support/regel_cells.h"
 #include "support/smtp_server.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,38 +25,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace {
 
 const QString USER = QStringLiteral("kees@velmora.test");
 const QString PASS = QStringLiteral("geheim");
-
-// Runs `step` on the next modal window of type T once it is open; a window of another type, or
-// none within five seconds, is closed so that the test fails instead of hanging.
-template <class T> void bij_venster(std::function<void(T*)> step, bool* gezien) {
-    auto* klok = new QElapsedTimer;
-    klok->start();
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* t = qobject_cast<T*>(w)) {
-            timer->stop();
-            timer->deleteLater();
-            delete klok;
-            *gezien = true;
-            step(t);
-        } else if (klok->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            delete klok;
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        }
-    });
-    timer->start();
-}
 
 QPushButton* knop(QWidget* in, const QString& text) {
     for (QPushButton* b : in->findChildren<QPushButton*>())
@@ -99,39 +72,33 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
     toon(page);
 
     // New: the real editor, one line, the legal check answered Yes.
-    bool gezien = false;
     env.prompts().answer(true);
-    bij_venster<FactuurDialog>(
-        [](FactuurDialog* d) {
-            d->_add_regel("Ontwerp logo", 2, 150, "21%");
-            d->btn_opslaan->click();
-        },
-        &gezien);
+    on_dialog<FactuurDialog>(env.prompts(), [](FactuurDialog& d) {
+        d._add_regel("Ontwerp logo", 2, 150, "21%");
+        d.btn_opslaan->click();
+    });
     knop(&page, "+ Nieuwe factuur")->click();
-    QVERIFY(gezien);
-    QCOMPARE(env.prompts().last().title, QString("Wettelijke check"));
+    QCOMPARE(env.prompts().titles(), (QStringList{"Nieuwe factuur", "Wettelijke check"}));
+    QCOMPARE(env.prompts().asked().first().answer.toInt(), int(QDialog::Accepted));
     QCOMPARE(page.tbl_open->rowCount(), 2);
-    const int nieuw = page._ids_open.first();
+    const int nieuw = page.tbl_open->row_id(0).toInt();
     const QString nummer = page.tbl_open->item(0, 0)->text();
     QCOMPARE(page.tbl_open->item(0, 5)->text(), QString("€ 363,00"));
 
     // Edit: change the quantity; the list follows.
-    gezien = false;
     env.prompts().answer(true);
-    bij_venster<FactuurDialog>(
-        [](FactuurDialog* d) {
-            type_in_regel_cell(d->tabel, 0, 1, "3");
-            d->btn_opslaan->click();
-        },
-        &gezien);
-    QVERIFY(click_row_button(page.tbl_open, 0, "Bewerk"));
-    QVERIFY(gezien);
+    on_dialog<FactuurDialog>(env.prompts(), [](FactuurDialog& d) {
+        type_in_regel_cell(d.tabel, 0, 1, "3");
+        d.btn_opslaan->click();
+    });
+    QVERIFY(click_row_button(page.tbl_open, 0, "bewerk"));
+    QCOMPARE(env.prompts().last().title, QString("Wettelijke check"));
     QCOMPARE(page.tbl_open->item(0, 5)->text(), QString("€ 544,50"));
 
     // PDF: a real document with the number and the totals.
     const QString doel = env.path("verkoop.pdf");
     env.prompts().answer(doel);
-    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
     QCOMPARE(env.prompts().last().title, QString("PDF opgeslagen"));
     const pdftext::Document pdf = pdftext::read_pdf(doel);
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
@@ -140,7 +107,7 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
     QVERIFY(!pdf.find_line("€ 544,50").isEmpty());
 
     // Print: the drawn file is handed to the desktop.
-    QVERIFY(click_row_button(page.tbl_open, 0, "Print"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "print"));
     QCOMPARE(handed.size(), 1);
     QVERIFY(handed[0].startsWith("print:"));
     QVERIFY(!pdftext::read_pdf(handed[0].mid(6)).find(nummer).isEmpty());
@@ -148,7 +115,7 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
 
     // Delete.
     env.prompts().answer(true);
-    QVERIFY(click_row_button(page.tbl_open, 0, "Wis"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "wis"));
     QCOMPARE(nummers(page.tbl_open), QStringList{"F2024-002"});
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels WHERE factuur_id = ?", {nieuw}).toInt(), 0);
     platform::set_hand_over_for_tests({});
@@ -167,39 +134,33 @@ void TestFactuurFlows::purchase_with_new_supplier_and_attachment() {
     toon(page);
 
     // "+ Nieuw" in the editor opens the real supplier dialog; its save fills the list again.
-    bool editor = false, leverancier = false;
     QStringList keuzes; // the supplier shown before and after "+ Nieuw"
     env.prompts().answer(bijlage);
-    bij_venster<FactuurDialog>(
-        [&](FactuurDialog* d) {
-            keuzes << d->leverancier_combo->currentText();
-            bij_venster<LeverancierDialog>(
-                [](LeverancierDialog* l) {
-                    l->inp_naam->setText("Bol.com");
-                    l->_save();
-                },
-                &leverancier);
-            d->btn_nieuwe_leverancier->click();
-            keuzes << d->leverancier_combo->currentText();
-            d->btn_uploaden->click();
-            d->_add_regel("Monitor", 1, 199, "21%");
-            d->btn_opslaan->click();
-        },
-        &editor);
+    on_dialog<FactuurDialog>(env.prompts(), [&](FactuurDialog& d) {
+        keuzes << d.leverancier_combo->currentText();
+        d.btn_nieuwe_leverancier->click();
+        keuzes << d.leverancier_combo->currentText();
+        d.btn_uploaden->click();
+        d._add_regel("Monitor", 1, 199, "21%");
+        d.btn_opslaan->click();
+    });
+    on_dialog<LeverancierDialog>(env.prompts(), [](LeverancierDialog& l) {
+        l.inp_naam->setText("Bol.com");
+        l._save();
+    });
     knop(&page, "+ Nieuwe inkoop")->click();
-    QVERIFY(editor);
-    QVERIFY(leverancier);
+    QCOMPARE(env.prompts().titles().mid(0, 2), (QStringList{"Nieuwe factuur", "Nieuwe leverancier"}));
     QCOMPARE(keuzes, (QStringList{"— Voeg eerst een leverancier toe —", "Bol.com"}));
     QCOMPARE(nummers(page.tbl_open), QStringList{"INK-003"});
     QCOMPARE(page.tbl_open->item(0, 2)->text(), QString("Bol.com"));
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM leveranciers WHERE naam = 'Bol.com'").toInt(), 1);
 
-    QVERIFY(click_row_button(page.tbl_open, 0, "📎"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "bijlage"));
     QCOMPARE(handed, QStringList{"open:" + bijlage});
 
     const QString doel = env.path("inkoop.pdf");
     env.prompts().answer(doel);
-    QVERIFY(click_row_button(page.tbl_open, 0, "PDF"));
+    QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
     const pdftext::Document pdf = pdftext::read_pdf(doel);
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
     QVERIFY(!pdf.find("INK-003").isEmpty());
@@ -220,16 +181,13 @@ void TestFactuurFlows::mail_arrives_with_the_drawn_invoice() {
     FacturenPage page("verkoop");
     toon(page);
 
-    bool gezien = false;
     QString aan;
-    bij_venster<MailDialog>(
-        [&](MailDialog* d) {
-            aan = d->to_edit()->text();
-            d->send_button()->click();
-        },
-        &gezien);
-    QVERIFY(click_row_button(page.tbl_open, 0, "Mail"));
-    QVERIFY(gezien);
+    on_dialog<MailDialog>(env.prompts(), [&](MailDialog& d) {
+        aan = d.to_edit()->text();
+        d.send_button()->click();
+    });
+    QVERIFY(click_row_button(page.tbl_open, 0, "mail"));
+    QCOMPARE(env.prompts().asked().first().answer.toInt(), int(QDialog::Accepted));
     QCOMPARE(aan, QString("info@korenbloem.example.com"));
     QCOMPARE(env.prompts().last().title, QString("Verstuurd"));
 

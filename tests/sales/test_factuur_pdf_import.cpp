@@ -6,26 +6,23 @@
 #include "core/ui/regels_table.h"
 #include "purchases/ui/pdf_import_dialog.h"
 #include "sales/ui/factuur_dialog.h"
+#include "support/dialog_driver.h"
 #include "support/invoice_pdfs.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
-// Closes the summary the import shows at its end, and says whether it came.
+// Answers the summary the import shows at its end, and says whether it came.
 struct SamenvattingSluiter {
     bool getoond = false;
-    void arm() {
-        QTimer::singleShot(0, [this] {
-            if (auto* dlg = qobject_cast<PdfImportDialog*>(QApplication::activeModalWidget())) {
-                getoond = true;
-                dlg->accept();
-            }
+    void arm(prompts::Responder& r) {
+        on_dialog<PdfImportDialog>(r, [this](PdfImportDialog& dlg) {
+            getoond = true;
+            dlg.accept();
         });
     }
 };
@@ -62,7 +59,7 @@ void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes() {
     QFETCH(QString, bestand);
     QFETCH(QString, melding);
     TestEnv env;
-    prompts::Responder responder;
+    prompts::Responder& responder = env.prompts();
     FactuurDialog dlg(nullptr, "inkoop");
     dlg._add_regel("Bestaand", 2, 10, "9%");
     const QList<Regel> voor = dlg.regels();
@@ -86,7 +83,7 @@ void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes() {
 
 void TestFactuurPdfImport::mixed_rates_split_over_two_lines() {
     TestEnv env;
-    prompts::Responder responder;
+    prompts::Responder& responder = env.prompts();
     const QString pad = env.path("gemengd.pdf");
     invoice_pdfs::write(
         pad,
@@ -95,7 +92,7 @@ void TestFactuurPdfImport::mixed_rates_split_over_two_lines() {
     dlg._add_regel("Weg ermee", 1, 1, "21%");
     dlg._bijlage_pad = pad;
     SamenvattingSluiter sluiter;
-    sluiter.arm();
+    sluiter.arm(responder);
     dlg.btn_importeer->click();
     QVERIFY(sluiter.getoond);
     QCOMPARE(regels_tekst(dlg.regels()), QString("1 x 50 21%; 1 x 50 9%"));
@@ -105,7 +102,7 @@ void TestFactuurPdfImport::mixed_rates_split_over_two_lines() {
 
 void TestFactuurPdfImport::date_only_on_a_new_invoice() {
     TestEnv env;
-    prompts::Responder responder;
+    prompts::Responder& responder = env.prompts();
     const QString pad = env.path("gedateerd.pdf");
     invoice_pdfs::write(pad, {{330, 40, "Factuurnummer: F2024-0042\nFactuurdatum: 05-03-2024"},
                               {60, 500, "Subtotaal 100,00"},
@@ -114,7 +111,7 @@ void TestFactuurPdfImport::date_only_on_a_new_invoice() {
     FactuurDialog nieuw(nullptr, "inkoop");
     nieuw._bijlage_pad = pad;
     SamenvattingSluiter a;
-    a.arm();
+    a.arm(responder);
     nieuw.btn_importeer->click();
     QVERIFY(a.getoond);
     QCOMPARE(nieuw.datum_edit->date(), QDate(2024, 3, 5));
@@ -126,7 +123,7 @@ void TestFactuurPdfImport::date_only_on_a_new_invoice() {
     const QDate eigen = bestaand.datum_edit->date();
     bestaand._bijlage_pad = pad;
     SamenvattingSluiter b;
-    b.arm();
+    b.arm(responder);
     bestaand.btn_importeer->click();
     QVERIFY(b.getoond);
     QCOMPARE(bestaand.datum_edit->date(), eigen);

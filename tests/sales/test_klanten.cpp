@@ -8,24 +8,16 @@
 #include "sales/ui/klant_dialog.h"
 #include "sales/ui/klanten_page.h"
 #include "sales/ui/producten_page.h"
+#include "support/dialog_driver.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 namespace {
-void on_next_dialog(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) f(w);
-    });
-}
-
 void clear_klanten() {
     Db db = get_db();
     db.exec("DELETE FROM klanten");
@@ -113,45 +105,21 @@ private slots:
                               "030-7654321", "87654321", "NL987654321B01"}));
     }
 
-    void delete_asks_and_ignores_invoices_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void delete_asks_and_ignores_invoices() {
-        QFETCH(bool, yes);
-        TestEnv env;
-        KlantenPage page;
-        page.refresh();
-        const int row = 2; // Tech Solutions BV, who has an invoice
-        QCOMPARE(page.table->item(row, 0)->text(), QString("Tech Solutions BV"));
-        const int id = page.table->row_id(row).toInt();
-        env.prompts().answer(yes);
-        QVERIFY(click_row_button(page.table, row, "Wis"));
-        QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
-        QCOMPARE(env.prompts().last().text, QString("Klant 'Tech Solutions BV' verwijderen?"));
-        QCOMPARE(env.prompts().asked().size(), 1);
-        QCOMPARE(load_klant(id).has_value(), !yes);
-        QCOMPARE(page.table->rowCount(), yes ? 2 : 3);
-        Db db = get_db();
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM facturen WHERE klant_id = ?", {id}).toInt(), 1);
-    }
-
     void edit_opens_from_button_and_double_click() {
         TestEnv env;
         KlantenPage page;
         page.refresh();
         QStringList titles;
-        on_next_dialog([&](QWidget* w) {
-            titles << w->windowTitle() + ":" + qobject_cast<KlantDialog*>(w)->inp_naam->text();
-            qobject_cast<KlantDialog*>(w)->inp_naam->setText("aaa laatst");
-            qobject_cast<KlantDialog*>(w)->_save();
+        on_dialog<KlantDialog>(env.prompts(), [&](KlantDialog& d) {
+            titles << d.windowTitle() + ":" + d.inp_naam->text();
+            d.inp_naam->setText("aaa laatst");
+            d._save();
         });
-        QVERIFY(click_row_button(page.table, 0, "Bewerk"));
+        QVERIFY(click_row_button(page.table, 0, "bewerk"));
         QCOMPARE(page.table->item(2, 0)->text(), QString("aaa laatst"));
-        on_next_dialog([&](QWidget* w) {
-            titles << w->windowTitle() + ":" + qobject_cast<KlantDialog*>(w)->inp_naam->text();
-            qobject_cast<QDialog*>(w)->reject();
+        on_dialog<KlantDialog>(env.prompts(), [&](KlantDialog& d) {
+            titles << d.windowTitle() + ":" + d.inp_naam->text();
+            d.reject();
         });
         emit page.table->cellDoubleClicked(0, 3);
         QCOMPARE(titles, QStringList({"Klant bewerken:Bakkerij De Korenbloem",

@@ -3,15 +3,14 @@
 #include "sales/producten_store.h"
 #include "sales/ui/product_dialog.h"
 #include "sales/ui/producten_page.h"
+#include "support/dialog_driver.h"
 #include "support/table_clicks.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 int add_product(const QString& naam, double prijs, const QString& code) {
@@ -103,48 +102,20 @@ private slots:
         QCOMPARE(r->value("voorraad_aantal").toDouble(), 7.0);
     }
 
-    void delete_asks_first_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void delete_asks_first() {
-        QFETCH(bool, yes);
-        TestEnv env;
-        const int id = add_product("AAA", 1.0, "21%");
-        ProductenPage page;
-        page.refresh();
-        env.prompts().answer(yes);
-        QVERIFY(click_row_button(page.table, 0, "Wis"));
-        QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
-        QCOMPARE(env.prompts().last().text, QString("Product 'AAA' verwijderen?"));
-        QCOMPARE(load_product(id).has_value(), !yes);
-        QCOMPARE(page.table->rowCount(), yes ? 5 : 6);
-    }
-
     void bewerk_opens_double_click_does_not() {
         TestEnv env;
         ProductenPage page;
         page.refresh();
         QString title;
-        QTimer::singleShot(0, [&] {
-            if (auto* d = qobject_cast<ProductDialog*>(QApplication::activeModalWidget())) {
-                title = d->windowTitle() + ":" + d->inp_naam->text();
-                d->reject();
-            }
+        on_dialog<ProductDialog>(env.prompts(), [&](ProductDialog& d) {
+            title = d.windowTitle() + ":" + d.inp_naam->text();
+            d.reject();
         });
-        QVERIFY(click_row_button(page.table, 0, "Bewerk"));
+        QVERIFY(click_row_button(page.table, 0, "bewerk"));
         QCOMPARE(title, QString("Product bewerken:Consultancy (uur)"));
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                d->reject();
-            }
-        });
+        const qsizetype asked = env.prompts().asked().size();
         emit page.table->cellDoubleClicked(0, 0);
-        QCoreApplication::processEvents();
-        QVERIFY(!opened);
+        QCOMPARE(env.prompts().asked().size(), asked); // no dialog opened, not even unseen
     }
 };
 

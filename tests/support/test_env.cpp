@@ -7,6 +7,7 @@
 #include "core/platform.h"
 
 #include <QDir>
+#include <QTest>
 
 TestEnv::TestEnv(bool with_database, const QDate& pinned_today)
     : old_cwd_(QDir::currentPath()), responder_(std::make_unique<prompts::Responder>()) {
@@ -19,6 +20,9 @@ TestEnv::TestEnv(bool with_database, const QDate& pinned_today)
 }
 
 TestEnv::~TestEnv() {
+    // A scripted dialog that never opened: the action under test did not open what it should.
+    if (responder_->pending_dialogs() > 0 && !QTest::currentTestFailed())
+        QTest::qFail("a scripted dialog never opened", __FILE__, __LINE__);
     responder_.reset();
     platform::set_hand_over_for_tests({});
     set_today_for_tests(QDate());

@@ -82,21 +82,21 @@ void BankimportPage::_build() {
 
     connect(btn_import, &QPushButton::clicked, this, &BankimportPage::_import_csv);
     connect(btn_export, &QPushButton::clicked, this, &BankimportPage::_export_csv);
-    connect(table, &RegisterTable::rowButtonClicked, this,
-            [this](int row, const QString&) { _on_row_button(row); });
+    connect(table->delegate(), &RegisterDelegate::rowAction, this,
+            [this](const QString&, int id) { _on_row_button(id); });
 }
 
 RegisterTable* BankimportPage::_maak_tabel() {
     auto* t = new RegisterTable({"Datum", "Omschrijving", "Bedrag", "Type", "Verwerkt", QString()});
-    const QList<RowButton> knoppen{{VERWERKT, "#f0fdf4", "#16a34a", "#c8ccd8", 0, false},
-                                   {TERUGZETTEN, "#f5f6f9", "#4a5068", "#c8ccd8", 0, false}};
+    const QList<RowButton> knoppen{{"verwerkt", VERWERKT, "#f0fdf4", "#16a34a", "#c8ccd8", 0, false},
+                                   {"terugzetten", TERUGZETTEN, "#f5f6f9", "#4a5068", "#c8ccd8", 0, false}};
     // One button per row; the column fits the wider one with 4 px on either side.
     int breedte = 0;
     for (const RowButton& k : knoppen)
         breedte =
             std::max(breedte, RegisterDelegate::button_rects(QRect(0, 0, 0, 39), {k}, 28, 0).first().width());
     t->set_buttons(knoppen, breedte + 2 * 4);
-    t->set_button_metrics(28, 0);
+    t->delegate()->set_button_metrics(28, 0);
     t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     t->verticalHeader()->setDefaultSectionSize(39);
     t->fit_column_to(3, {QStringLiteral("↑ Inkomst"), QStringLiteral("↓ Uitgave")});
@@ -118,15 +118,16 @@ void BankimportPage::refresh() {
                         b.type == QLatin1String("inkomst") ? QStringLiteral("↑ Inkomst")
                                                            : QStringLiteral("↓ Uitgave"));
         table->set_text(r, 4, b.verwerkt ? QStringLiteral("✓") : QStringLiteral("–"), Qt::AlignCenter);
-        table->set_row_buttons(r, {b.verwerkt ? TERUGZETTEN : VERWERKT});
+        table->set_row_buttons(r, {b.verwerkt ? QStringLiteral("terugzetten") : QStringLiteral("verwerkt")});
     }
     table->ensurePolished();
     for (int c : {0, 2})
         table->resizeColumnToContents(c);
 }
 
-void BankimportPage::_on_row_button(int row) {
-    if (row >= 0 && row < regels_.size()) _mark_verwerkt(regels_[row].id, regels_[row].verwerkt);
+void BankimportPage::_on_row_button(int id) {
+    for (const BankregelRij& b : regels_)
+        if (b.id == id) return _mark_verwerkt(b.id, b.verwerkt);
 }
 
 void BankimportPage::_mark_verwerkt(int bankregel_id, bool verwerkt) {

@@ -30,6 +30,6 @@ public:
 
 private:
     RegisterTable* _maak_tabel();
-    void _on_row_button(int row);
+    void _on_row_button(int bankregel_id);
     QList<BankregelRij> regels_; // as listed
 };

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -160,7 +161,7 @@ void BTWPage::_toon_bijdragen(const QString& bron, const QString& titel) {
     // The same computation as the return, asked to keep what it added.
     const BtwAangifte a = bereken_btw_aangifte(*periode_, true);
     BijdragenDialog dlg(this, titel + QStringLiteral(" — ") + a.periode, a.bijdragen.value(bron), true);
-    dlg.exec();
+    prompts::exec(dlg);
 }
 
 void BTWPage::_draw() {

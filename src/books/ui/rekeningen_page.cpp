@@ -11,10 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-constexpr int NameRole = Qt::UserRole + 1;
-}
-
 RekeningenPage::RekeningenPage() {
     _build();
 }
@@ -36,9 +32,12 @@ void RekeningenPage::_build() {
     connect(cmb_filter, &QComboBox::currentIndexChanged, this, &RekeningenPage::refresh);
     connect(btn_new, &QPushButton::clicked, this, &RekeningenPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &RekeningenPage::_on_double);
-    connect(card, &RegisterCard::editRequested, this, &RekeningenPage::_edit);
-    connect(card, &RegisterCard::deleteRequested, this,
-            [this](int id, int row) { _delete(id, table->item(row, 1)->data(NameRole).toString()); });
+    connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
+            _edit(id);
+        else if (key == QLatin1String("wis"))
+            _delete(id, card->name_of(id));
+    });
 }
 
 void RekeningenPage::refresh() {
@@ -49,8 +48,8 @@ void RekeningenPage::refresh() {
     for (int i = 0; i < rows.size(); ++i) {
         const Rekening& r = rows[i];
         table->set_text(i, 0, r.code);
-        table->set_row_id(i, r.id);
-        table->set_text(i, 1, r.naam)->setData(NameRole, r.naam);
+        table->set_row_id(i, r.id, r.naam);
+        table->set_text(i, 1, r.naam);
         table->set_text(i, 2, r.type);
         table->set_text(i, 3, r.actief ? QStringLiteral("Ja") : QStringLiteral("Nee"));
     }
@@ -64,12 +63,12 @@ void RekeningenPage::_on_double(int row) {
 
 void RekeningenPage::_new() {
     RekeningDialog dlg(this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void RekeningenPage::_edit(int rekening_id) {
     RekeningDialog dlg(this, rekening_id);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void RekeningenPage::_delete(int rekening_id, const QString& naam) {

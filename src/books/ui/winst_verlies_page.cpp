@@ -5,6 +5,7 @@
 #include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_export.h"
 #include "core/money.h"
+#include "core/ui/prompts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -119,7 +120,7 @@ void WinstVerliesPage::_toon_bijdragen(const QString& categorie) {
     const WinstVerlies w = bereken_winst_verlies(berekend_.first, berekend_.second, true);
     BijdragenDialog dlg(this, categorie + QStringLiteral(" — ") + w.periode + ' ' + QString::number(w.jaar),
                         w.kosten_bijdragen.value(categorie), false);
-    dlg.exec();
+    prompts::exec(dlg);
 }
 
 void WinstVerliesPage::_divider() {

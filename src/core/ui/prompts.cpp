@@ -1,6 +1,7 @@
 #include "core/ui/prompts.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -46,10 +47,32 @@ QStringList Responder::titles() const {
 }
 
 std::optional<QVariant> Responder::take(Kind kind, const QString& title, const QString& text) {
-    asked_.append({kind, title, text});
+    asked_.append({kind, title, text, {}});
     const bool answers = kind != Kind::Information && kind != Kind::Warning && kind != Kind::Critical;
     if (!answers || answers_.isEmpty()) return std::nullopt;
+    asked_.last().answer = answers_.first();
     return answers_.takeFirst();
+}
+
+int Responder::run(QDialog& dialog) {
+    const qsizetype at = asked_.size();
+    asked_.append(
+        {Kind::Dialog, dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className()), {}});
+    int result = QDialog::Rejected;
+    if (!dialogs_.isEmpty()) {
+        const DialogStep step = dialogs_.takeFirst();
+        // Shown modal, as exec shows it, so the step meets the dialog a user would see.
+        const bool was_modal = dialog.testAttribute(Qt::WA_ShowModal);
+        dialog.setAttribute(Qt::WA_ShowModal, true);
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        step(dialog);
+        if (dialog.isVisible()) dialog.reject();
+        dialog.setAttribute(Qt::WA_ShowModal, was_modal);
+        result = dialog.result();
+    }
+    asked_[at].answer = result;
+    return result;
 }
 
 void information(QWidget* parent, const QString& title, const QString& text) {
@@ -141,6 +164,11 @@ std::optional<QString> item(QWidget* parent, const QString& title, const QString
     QString v = QInputDialog::getItem(parent, title, label, items, current_index, false, &ok);
     if (!ok) return std::nullopt;
     return v;
+}
+
+int exec(QDialog& dialog) {
+    if (Responder* r = current()) return r->run(dialog);
+    return dialog.exec();
 }
 
 QColor color(QWidget* parent, const QString& title, const QColor& initial) {

@@ -5,56 +5,120 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 namespace {
 constexpr int BUTTON_HEIGHT = 29;
-constexpr int BUTTON_COLUMN = 140;
-constexpr int MAX_FITTED_WIDTH = 240; // leaves the stretching name column room in a small window
+constexpr int CARD_SPACING = 12;
+// Measuring a text costs some microseconds: beyond this many rows the longest text by characters
+// stands in for the widest. Long lists hold numbers, dates and amounts, as wide as they are long.
+constexpr int MEASURED_ROWS = 2000;
+
+QTableView* model_view(QAbstractItemModel* model) {
+    auto* view = new QTableView;
+    view->setModel(model);
+    RegisterTable::apply_look(view);
+    return view;
+}
+
+QLabel* styled_label(const QString& text, const QString& style) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(style);
+    return label;
+}
+
+// The width the widest text or badge of a column needs. Only the widest text is measured for its
+// full cell size and each distinct badge once, so a long list stays quick.
+int needed_width(const QTableView* view, int column) {
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics fm = view->fontMetrics();
+    const bool measured = model->rowCount() <= MEASURED_ROWS;
+    QHash<std::pair<QString, int>, int> badges;
+    int needed = 0, widest = -1, widest_width = -1;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, column);
+        if (const QVariant status = index.data(RegisterDelegate::BadgeRole); status.isValid()) {
+            const std::pair<QString, int> badge{status.toString(),
+                                                index.data(RegisterDelegate::LateDaysRole).toInt()};
+            auto it = badges.find(badge);
+            if (it == badges.end())
+                it = badges.insert(badge, RegisterDelegate::badge_cell_width(badge.first, badge.second));
+            needed = std::max(needed, it.value());
+        } else {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const int width = measured ? fm.horizontalAdvance(text) : int(text.size());
+            if (width > widest_width) {
+                widest = r;
+                widest_width = width;
+            }
+        }
+    }
+    if (widest >= 0) needed = std::max(needed, view->sizeHintForIndex(model->index(widest, column)).width());
+    return needed;
+}
 } // namespace
 
 RegisterCard::RegisterCard(QWidget* page, const QStringList& headers, const Look& look)
-    : QFrame(page), stretch_column_(look.stretch_column) {
+    : RegisterCard(page, new RegisterTable(headers), look) {}
+
+RegisterCard::RegisterCard(QWidget* page, QAbstractItemModel* model, const Look& look)
+    : RegisterCard(page, model_view(model), look) {}
+
+RegisterCard::RegisterCard(QWidget* page, QTableView* view, const Look& look)
+    : QFrame(page), look_(look), view_(view) {
     setObjectName(QStringLiteral("card"));
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = qobject_cast<QBoxLayout*>(page->layout());
+    if (!outer) {
+        outer = new QVBoxLayout(page);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(CARD_SPACING);
+    }
     outer->addWidget(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     header_ = new QHBoxLayout;
-    header_->setContentsMargins(16, 12, 16, 12);
+    header_->setContentsMargins(16, look.header_margin, 16, look.header_margin);
     header_->setSpacing(10);
     header_->addStretch();
     column->addLayout(header_);
     column->addWidget(make_divider());
 
-    table_ = new RegisterTable(headers);
-    table_->horizontalHeader()->setSectionResizeMode(look.stretch_column, QHeaderView::Stretch);
-    table_->verticalHeader()->setDefaultSectionSize(look.row_height);
-    table_->set_buttons({RowButton::bewerk(), RowButton::wis()}, BUTTON_COLUMN);
-    table_->set_button_metrics(BUTTON_HEIGHT, look.button_spacing);
-    column->addWidget(table_);
-
-    connect(table_, &RegisterTable::rowButtonClicked, this, [this](int row, const QString& text) {
-        const std::optional<int> id = id_at(row);
-        if (!id) return;
-        if (text == QLatin1String("Bewerk"))
-            emit editRequested(*id, row);
-        else if (text == QLatin1String("Wis"))
-            emit deleteRequested(*id, row);
-    });
+    view_->horizontalHeader()->setSectionResizeMode(look.stretch_column, QHeaderView::Stretch);
+    view_->verticalHeader()->setDefaultSectionSize(look.row_height);
+    RegisterDelegate* painted = delegate();
+    painted->set_button_metrics(BUTTON_HEIGHT, look.button_spacing);
+    // A clipped last button could not be clicked: the column grows to fit them all.
+    painted->set_buttons(look.buttons, std::max(look.button_column, RegisterDelegate::button_cell_width(
+                                                                        look.buttons, look.button_spacing)));
+    column->addWidget(view_);
+    connect(painted, &RegisterDelegate::rowAction, this, &RegisterCard::rowAction);
 }
 
-QLabel* RegisterCard::add_info_label(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("color: #2c2f3a; font-size: 12px;"));
+QLabel* RegisterCard::add_title(const QString& text, const QString& color) {
+    QLabel* label =
+        styled_label(text, QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(color));
     header_->insertWidget(left_count_++, label);
+    return label;
+}
+
+QLabel* RegisterCard::add_info_label(const QString& text, const QString& color) {
+    QLabel* label = styled_label(text, QStringLiteral("color: %1; font-size: 12px;").arg(color));
+    header_->insertWidget(left_count_++, label);
+    return label;
+}
+
+QLabel* RegisterCard::add_control_label(const QString& text) {
+    QLabel* label = styled_label(text, QStringLiteral("color: #4a5068; font-size: 12px;"));
+    add_control(label);
     return label;
 }
 
@@ -71,34 +135,53 @@ QPushButton* RegisterCard::add_primary_button(const QString& text, int height) {
 }
 
 void RegisterCard::fit_columns() {
-    const int button_column = table_->columnCount() - 1;
-    if (built_widths_.isEmpty())
-        for (int c = 0; c < button_column; ++c)
-            built_widths_ << table_->columnWidth(c);
-    table_->ensurePolished();
-    const QFontMetrics fm = table_->fontMetrics();
+    fit_columns({this});
+}
+
+void RegisterCard::fit_columns(const QList<RegisterCard*>& cards) {
+    if (cards.isEmpty()) return;
+    const Look& look = cards.first()->look_;
+    const int button_column = cards.first()->view_->model()->columnCount() - 1;
+    for (RegisterCard* card : cards) {
+        if (card->built_widths_.isEmpty())
+            for (int c = 0; c < button_column; ++c)
+                card->built_widths_ << card->view_->columnWidth(c);
+        card->view_->ensurePolished();
+    }
+    const int limit = look.max_fitted_width > 0 ? look.max_fitted_width : INT_MAX;
     for (int c = 0; c < button_column; ++c) {
-        if (c == stretch_column_) continue;
-        int widest = -1, widest_advance = -1;
-        for (int r = 0; r < table_->rowCount(); ++r) {
-            const QTableWidgetItem* it = table_->item(r, c);
-            if (!it) continue;
-            if (const int advance = fm.horizontalAdvance(it->text()); advance > widest_advance) {
-                widest = r;
-                widest_advance = advance;
-            }
+        if (c == look.stretch_column) continue;
+        int width = 0, needed = 0;
+        for (const RegisterCard* card : cards) {
+            width = std::max(width, card->built_widths_.value(c));
+            needed = std::max(needed, needed_width(card->view_, c));
         }
-        int width = built_widths_[c];
-        if (widest >= 0) {
-            const int needed = table_->sizeHintForIndex(table_->model()->index(widest, c)).width();
-            width = std::max(width, std::min(needed, MAX_FITTED_WIDTH));
-        }
-        table_->setColumnWidth(c, width);
+        width = std::max(width, std::min(needed, limit));
+        for (RegisterCard* card : cards)
+            card->view_->setColumnWidth(c, width);
     }
 }
 
+RegisterTable* RegisterCard::table() const {
+    return qobject_cast<RegisterTable*>(view_);
+}
+
+RegisterDelegate* RegisterCard::delegate() const {
+    return static_cast<RegisterDelegate*>(view_->itemDelegate());
+}
+
 std::optional<int> RegisterCard::id_at(int row) const {
-    const QVariant id = table_->row_id(row);
+    const QVariant id = view_->model()->index(row, 0).data(RegisterDelegate::IdRole);
     if (!id.isValid()) return std::nullopt;
     return id.toInt();
+}
+
+QString RegisterCard::name_of(int id) const {
+    const QAbstractItemModel* model = view_->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex first = model->index(r, 0);
+        if (const QVariant v = first.data(RegisterDelegate::IdRole); v.isValid() && v.toInt() == id)
+            return first.data(RegisterDelegate::NameRole).toString();
+    }
+    return {};
 }

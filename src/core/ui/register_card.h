@@ -3,48 +3,69 @@
 #include <QList>
 #include <optional>
 
+#include "core/ui/register_delegate.h"
+
+class QAbstractItemModel;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTableView;
 class RegisterTable;
 
-// The one card of a register page: a header row (margins 16, 12, 16, 12; spacing 10) with an optional
-// label at the left, a stretch, then the page's own controls and its primary button; a divider; and
-// the register table with "Bewerk" and "Wis" in a fixed 140 px last column. The card fills `page`
-// without margins.
+// One card of a register page: a header row with labels at the left, a stretch, then the page's own
+// controls and its primary button; a divider; and the register's table with its row buttons in a
+// fixed last column. Cards fill their page without margins, stacked 12 px apart.
 class RegisterCard : public QFrame {
     Q_OBJECT
 public:
     struct Look {
         int stretch_column = 0;
         int row_height = 36;
-        int button_spacing = 4; // between "Bewerk" and "Wis"
+        int button_spacing = 4;
+        int header_margin = 12; // above and below the header row; 16 at the sides
+        QList<RowButton> buttons{RowButton::bewerk(), RowButton::wis()};
+        int button_column = 140;    // at least; wider when the painted buttons need more
+        int max_fitted_width = 240; // the most fit_columns gives a column; 0 for no limit
     };
+    // A card with its own RegisterTable, filled by the page.
     RegisterCard(QWidget* page, const QStringList& headers, const Look& look);
+    // A card that shows a model through a table view (for lists of tens of thousands of rows); the
+    // model answers the roles of RegisterDelegate.
+    RegisterCard(QWidget* page, QAbstractItemModel* model, const Look& look);
 
-    // The label before the stretch (#2c2f3a, 12 px), such as a count or a total.
-    QLabel* add_info_label(const QString& text = {});
-    // Controls after the stretch, left to right.
+    // Labels before the stretch, left to right: a title (13 px bold) and texts such as a count or a
+    // total (12 px).
+    QLabel* add_title(const QString& text, const QString& color);
+    QLabel* add_info_label(const QString& text = {}, const QString& color = QStringLiteral("#2c2f3a"));
+    // Controls after the stretch, left to right; a control label is the caption before a filter.
+    QLabel* add_control_label(const QString& text);
     void add_control(QWidget* widget);
     QPushButton* add_primary_button(const QString& text, int height);
 
-    // Widens every column but the stretching one and the buttons to its widest text (up to 240 px),
-    // never below the width it was built with, so e-mail addresses, VAT numbers and amounts are not
-    // cut off. Pages call it after filling the table.
+    // Widens every column but the stretching one and the buttons to its widest text or badge (up to
+    // the look's limit), never below the width it was built with, so e-mail addresses, amounts and
+    // late markers are not cut off. Pages call it after filling the table. Cards fitted together
+    // share their widths, so the columns of stacked lists line up.
     void fit_columns();
+    static void fit_columns(const QList<RegisterCard*>& cards);
 
-    RegisterTable* table() const { return table_; }
+    QTableView* view() const { return view_; }
+    RegisterTable* table() const; // nullptr when the card shows a model
+    RegisterDelegate* delegate() const;
     std::optional<int> id_at(int row) const;
+    // The stored name of the row with this id (empty when no row has it).
+    QString name_of(int id) const;
 
 signals:
-    // "Bewerk" and "Wis" of a row that carries an id.
-    void editRequested(int id, int row);
-    void deleteRequested(int id, int row);
+    // A row button was clicked: its key ("bewerk", "wis", ...) and the row's id.
+    void rowAction(const QString& key, int id);
 
 private:
-    QHBoxLayout* header_;
+    RegisterCard(QWidget* page, QTableView* view, const Look& look);
+
+    QHBoxLayout* header_ = nullptr;
     int left_count_ = 0;
-    int stretch_column_;
+    Look look_;
     QList<int> built_widths_; // taken at the first fit, after the page has set its own widths
-    RegisterTable* table_;
+    QTableView* view_;
 };

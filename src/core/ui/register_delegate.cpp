@@ -1,13 +1,18 @@
 #include "core/ui/register_delegate.h"
 
 #include "core/status.h"
-#include "core/ui/register_table.h"
 
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTableView>
+#include <QToolTip>
 
 namespace {
 constexpr int BUTTON_PADDING = 8;
+constexpr int BUTTON_MARGIN = 4; // least space between the buttons and the cell's edges
 
 QFont button_font(bool bold) {
     QFont f;
@@ -44,55 +49,23 @@ void pill(QPainter* p, const QRect& r, int radius, const QColor& bg, const QColo
     p->setFont(font);
     p->drawText(r, Qt::AlignCenter, text);
 }
-} // namespace
 
-RegisterDelegate::RegisterDelegate(RegisterTable* table) : QStyledItemDelegate(table), table_(table) {}
-
-QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QList<RowButton>& buttons, int height,
-                                            int spacing) {
+QList<int> button_widths(const QList<RowButton>& buttons) {
     QList<int> widths;
-    int total = 0;
-    for (const RowButton& b : buttons) {
+    for (const RowButton& b : buttons)
         widths << (b.width > 0 ? b.width
                                : QFontMetrics(button_font(b.bold)).horizontalAdvance(b.text) +
                                      2 * BUTTON_PADDING + 2);
-        total += widths.last();
-    }
-    total += spacing * int(std::max<qsizetype>(0, buttons.size() - 1));
-    int x = cell.left() + std::max(4, (cell.width() - total) / 2);
-    const int y = cell.top() + (cell.height() - height) / 2;
-    QList<QRect> rects;
-    for (int w : widths) {
-        rects << QRect(x, y, w, height);
-        x += w + spacing;
-    }
-    return rects;
+    return widths;
 }
 
-void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const {
-    const QVariant status = index.data(RegisterTable::BadgeRole);
-    const bool button_cell = !table_->buttons().isEmpty() && index.column() == table_->columnCount() - 1;
-    if (!status.isValid() && !button_cell) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    // Background and selection as for any cell, then the painted content.
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    opt.text.clear();
-    QStyledItemDelegate::paint(painter, opt, QModelIndex());
-    if (opt.state & QStyle::State_Selected) painter->fillRect(option.rect, QColor("#ebedf2"));
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (button_cell)
-        paint_buttons(painter, option.rect, index.row());
-    else
-        paint_badge(painter, option.rect, status.toString(), index.data(RegisterTable::LateDaysRole).toInt());
-    painter->restore();
+int buttons_total(const QList<int>& widths, int spacing) {
+    int total = spacing * int(std::max<qsizetype>(0, widths.size() - 1));
+    for (int w : widths)
+        total += w;
+    return total;
 }
 
-namespace {
 // The badge and its late marker side by side: cell margin 2, spacing 4.
 constexpr int BADGE_MARGIN = 2;
 constexpr int BADGE_SPACING = 4;
@@ -106,15 +79,8 @@ std::pair<QRect, QRect> badge_rects(const QRect& cell, const QString& status, in
     const QString text = te_laat_text(late_days);
     return {r, QRect(r.right() + 1 + BADGE_SPACING, r.top() + 2, fm.horizontalAdvance(text) + 12 + 2, 18)};
 }
-} // namespace
 
-int RegisterDelegate::badge_cell_width(const QString& status, int late_days) {
-    const auto [r, m] = badge_rects(QRect(0, 0, 0, 39), status, late_days);
-    return (m.isNull() ? r : m).right() + 1 + BADGE_MARGIN;
-}
-
-void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString& status,
-                                   int late_days) const {
+void paint_badge(QPainter* p, const QRect& cell, const QString& status, int late_days) {
     const BadgeColors c = badge_colors(status);
     const auto [r, m] = badge_rects(cell, status, late_days);
     pill(p, r, 10, css_color(c.background), css_color(c.border), QColor(c.text), badge_font(), status);
@@ -122,11 +88,157 @@ void RegisterDelegate::paint_badge(QPainter* p, const QRect& cell, const QString
         pill(p, m, 4, QColor("#fee2e2"), QColor("#fca5a5"), QColor("#dc2626"), badge_font(),
              te_laat_text(late_days));
 }
+} // namespace
 
-void RegisterDelegate::paint_buttons(QPainter* p, const QRect& cell, int row) const {
-    const QList<RowButton> looks = table_->looks_of_row(row);
-    const QList<QRect> rects = button_rects(cell, looks, table_->button_height(), table_->button_spacing());
-    for (int i = 0; i < looks.size(); ++i)
-        pill(p, rects[i], 4, QColor(looks[i].background), QColor(looks[i].border), QColor(looks[i].color),
-             button_font(looks[i].bold), looks[i].text);
+RegisterDelegate::RegisterDelegate(QTableView* view)
+    : QStyledItemDelegate(view), view_(view), viewport_(view->viewport()) {
+    view->setItemDelegate(this);
+    view->setMouseTracking(true);
+    viewport_->installEventFilter(this); // the hand cursor over the buttons
+}
+
+void RegisterDelegate::set_buttons(const QList<RowButton>& buttons, int column_width) {
+    buttons_ = buttons;
+    const int last = view_->model()->columnCount() - 1;
+    view_->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Fixed);
+    view_->setColumnWidth(last, column_width);
+}
+
+void RegisterDelegate::set_button_metrics(int height, int spacing) {
+    button_height_ = height;
+    button_spacing_ = spacing;
+    view_->viewport()->update();
+}
+
+bool RegisterDelegate::is_button_cell(const QModelIndex& index) const {
+    return !buttons_.isEmpty() && index.isValid() &&
+           index.column() == index.model()->columnCount(index.parent()) - 1;
+}
+
+QList<RowButton> RegisterDelegate::looks_of(const QModelIndex& cell) const {
+    const QVariant keys = cell.data(ButtonsRole);
+    if (!keys.isValid()) return buttons_;
+    QList<RowButton> looks;
+    for (const QString& key : keys.toStringList()) {
+        RowButton look{key, key, "#ffffff", "#4a5068", "#c8ccd8"};
+        for (const RowButton& b : buttons_)
+            if (b.key == key) look = b;
+        looks << look;
+    }
+    return looks;
+}
+
+QStringList RegisterDelegate::buttons_of_row(int row) const {
+    const QAbstractItemModel* model = view_->model();
+    const QModelIndex cell = model->index(row, model->columnCount() - 1);
+    if (!is_button_cell(cell)) return {};
+    QStringList keys;
+    for (const RowButton& b : looks_of(cell))
+        keys << b.key;
+    return keys;
+}
+
+QRect RegisterDelegate::button_rect(int row, const QString& key) const {
+    const qsizetype at = buttons_of_row(row).indexOf(key);
+    if (at < 0) return {};
+    const QModelIndex cell = view_->model()->index(row, view_->model()->columnCount() - 1);
+    return button_rects(view_->visualRect(cell), looks_of(cell), button_height_, button_spacing_).value(at);
+}
+
+int RegisterDelegate::button_at(const QModelIndex& cell, const QRect& rect, const QPoint& pos) const {
+    if (!is_button_cell(cell)) return -1;
+    const QList<QRect> rects = button_rects(rect, looks_of(cell), button_height_, button_spacing_);
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(pos)) return i;
+    return -1;
+}
+
+QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QList<RowButton>& buttons, int height,
+                                            int spacing) {
+    const QList<int> widths = button_widths(buttons);
+    int x = cell.left() + std::max(BUTTON_MARGIN, (cell.width() - buttons_total(widths, spacing)) / 2);
+    const int y = cell.top() + (cell.height() - height) / 2;
+    QList<QRect> rects;
+    for (int w : widths) {
+        rects << QRect(x, y, w, height);
+        x += w + spacing;
+    }
+    return rects;
+}
+
+int RegisterDelegate::button_cell_width(const QList<RowButton>& buttons, int spacing) {
+    return buttons_total(button_widths(buttons), spacing) + 2 * BUTTON_MARGIN;
+}
+
+int RegisterDelegate::badge_cell_width(const QString& status, int late_days) {
+    const auto [r, m] = badge_rects(QRect(0, 0, 0, 39), status, late_days);
+    return (m.isNull() ? r : m).right() + 1 + BADGE_MARGIN;
+}
+
+void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const QVariant status = index.data(BadgeRole);
+    const bool button_cell = is_button_cell(index);
+    if (!status.isValid() && !button_cell) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // Background and selection as for any cell, then the painted content.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    QStyledItemDelegate::paint(painter, opt, QModelIndex());
+    if (opt.state & QStyle::State_Selected) painter->fillRect(option.rect, QColor("#ebedf2"));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (button_cell) {
+        const QList<RowButton> looks = looks_of(index);
+        const QList<QRect> rects = button_rects(option.rect, looks, button_height_, button_spacing_);
+        for (int i = 0; i < looks.size(); ++i)
+            pill(painter, rects[i], 4, QColor(looks[i].background), QColor(looks[i].border),
+                 QColor(looks[i].color), button_font(looks[i].bold), looks[i].text);
+    } else {
+        paint_badge(painter, option.rect, status.toString(), index.data(LateDaysRole).toInt());
+    }
+    painter->restore();
+}
+
+bool RegisterDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    // The view hands over a release only when the press was on the same cell.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int at = button_at(index, option.rect, mouse->position().toPoint());
+        if (at >= 0) {
+            if (mouse->button() == Qt::LeftButton) {
+                const QVariant id = index.siblingAtColumn(0).data(IdRole);
+                if (id.isValid()) emit rowAction(looks_of(index).at(at).key, id.toInt());
+            }
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool RegisterDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip) {
+        const int at = button_at(index, option.rect, event->pos());
+        const QString tip = at >= 0 ? looks_of(index).at(at).tooltip : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view->viewport());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool RegisterDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // Only the pointer is compared: the viewport also has events while the view is being destroyed.
+    if (watched != viewport_) return QStyledItemDelegate::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        const QModelIndex index = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        viewport_->setCursor(is_button_cell(index) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    return false; // the viewport is no editor: its events stay the view's
 }

@@ -34,9 +34,7 @@ void KostenPage::_build() {
         methoden << m.first;
     table->fit_column_to(6, methoden);
     lbl_totaal = card->add_info_label(QStringLiteral("Totaal: –"));
-    auto* lbl_cat = new QLabel(QStringLiteral("Categorie:"));
-    lbl_cat->setStyleSheet(QStringLiteral("color: #4a5068; font-size: 12px;"));
-    card->add_control(lbl_cat);
+    card->add_control_label(QStringLiteral("Categorie:"));
     filter = new QComboBox;
     filter->setFixedSize(160, 34);
     filter->addItem(ALLE);
@@ -47,8 +45,12 @@ void KostenPage::_build() {
     connect(filter, &QComboBox::currentIndexChanged, this, &KostenPage::refresh);
     connect(btn_nieuw, &QPushButton::clicked, this, &KostenPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &KostenPage::_on_double);
-    connect(card, &RegisterCard::editRequested, this, &KostenPage::_edit);
-    connect(card, &RegisterCard::deleteRequested, this, &KostenPage::_delete);
+    connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
+            _edit(id);
+        else if (key == QLatin1String("wis"))
+            _delete(id);
+    });
 }
 
 void KostenPage::refresh() {
@@ -80,12 +82,12 @@ void KostenPage::_on_double(int row) {
 
 void KostenPage::_new() {
     KostenDialog dlg(this);
-    if (dlg.exec() == QDialog::Accepted) _after_change();
+    if (prompts::exec(dlg) == QDialog::Accepted) _after_change();
 }
 
 void KostenPage::_edit(int kosten_id) {
     KostenDialog dlg(this, kosten_id);
-    if (dlg.exec() == QDialog::Accepted) _after_change();
+    if (prompts::exec(dlg) == QDialog::Accepted) _after_change();
 }
 
 void KostenPage::_delete(int kosten_id) {

@@ -10,10 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-constexpr int NameRole = Qt::UserRole + 1;
-}
-
 LeveranciersPage::LeveranciersPage() {
     _build();
 }
@@ -27,9 +23,12 @@ void LeveranciersPage::_build() {
     QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe leverancier"), 34);
     connect(btn_new, &QPushButton::clicked, this, &LeveranciersPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &LeveranciersPage::_on_double);
-    connect(card, &RegisterCard::editRequested, this, &LeveranciersPage::_edit);
-    connect(card, &RegisterCard::deleteRequested, this,
-            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
+    connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
+            _edit(id);
+        else if (key == QLatin1String("wis"))
+            _delete(id, card->name_of(id));
+    });
 }
 
 void LeveranciersPage::refresh() {
@@ -38,8 +37,8 @@ void LeveranciersPage::refresh() {
     table->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const Leverancier& l = rows[i];
-        table->set_text(i, 0, l.naam)->setData(NameRole, l.naam);
-        table->set_row_id(i, l.id);
+        table->set_text(i, 0, l.naam);
+        table->set_row_id(i, l.id, l.naam);
         table->set_text(i, 1, l.email);
         table->set_text(i, 2, l.telefoon);
         table->set_text(i, 3, l.kvk);
@@ -57,12 +56,12 @@ void LeveranciersPage::_on_double(int row) {
 
 void LeveranciersPage::_new() {
     LeverancierDialog dlg(this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void LeveranciersPage::_edit(int leverancier_id) {
     LeverancierDialog dlg(this, leverancier_id);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void LeveranciersPage::_delete(int leverancier_id, const QString& naam) {

@@ -6,7 +6,7 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/page.h"
 #include "core/ui/prompts.h"
-#include "core/ui/register_delegate.h"
+#include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "documents/factuur_pdf.h"
 #include "documents/ui/mail_dialog.h"
@@ -16,14 +16,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidgetItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,163 +31,85 @@ QString toon_datum(const QString& iso) {
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
 }
 
+// The least width of each column but the stretching name and the buttons.
 const int KOLOM_BREEDTES[] = {110, 90, 0, 100, 90, 110, 110};
-
-QLabel* gekleurd(const QString& text, const char* style) {
-    auto* l = new QLabel(text);
-    l->setStyleSheet(QString::fromLatin1(style));
-    return l;
-}
 
 } // namespace
 
 FacturenPage::FacturenPage(const QString& type, QWidget* parent) : Page(parent), ftype(type) {
-    run_editor = [this](std::optional<int> id) {
-        FactuurDialog dlg(this, ftype, id);
-        return dlg.exec() == QDialog::Accepted;
-    };
-    run_mail = [this](const MailOpdracht& m) {
-        MailDialog dlg(this, m.to, m.subject, m.body, m.pdf_path, m.pdf_label);
-        dlg.exec();
-    };
     _build();
 }
 
-RegisterTable* FacturenPage::_maak_tabel() {
+RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kleur, QLabel*& totaal) {
     const bool inkoop = ftype == QLatin1String("inkoop");
-    auto* t = new RegisterTable({"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
-                                 "Incl. BTW", "Status", QString()});
     QList<RowButton> knoppen{RowButton::bewerk(),
-                             {"PDF", "#dcfce7", "#15803d", "#86efac"},
-                             {"Print", "#f1f5f9", "#334155", "#cbd5e1", 0, false}};
+                             {"pdf", "PDF", "#dcfce7", "#15803d", "#86efac"},
+                             {"print", "Print", "#f1f5f9", "#334155", "#cbd5e1", 0, false}};
     if (inkoop)
-        knoppen.append({"📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"});
+        knoppen.append({"bijlage", "📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"});
     else
-        knoppen.append({"Mail", "#ede9fe", "#6d28d9", "#c4b5fd"});
+        knoppen.append({"mail", "Mail", "#ede9fe", "#6d28d9", "#c4b5fd"});
     knoppen.append(RowButton::wis());
-    t->set_button_metrics(29, 4);
-    // 220 px unless the painted buttons need more; a clipped "Wis" could not be clicked.
-    const QList<QRect> rects = RegisterDelegate::button_rects(QRect(0, 0, 0, 39), knoppen, 29, 4);
-    t->set_buttons(knoppen, std::max(220, rects.last().right() + 1 + 4));
-    t->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    auto* card = new RegisterCard(this,
+                                  {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
+                                   "Incl. BTW", "Status", QString()},
+                                  {.stretch_column = 2,
+                                   .row_height = 39,
+                                   .header_margin = 10,
+                                   .buttons = knoppen,
+                                   .button_column = 220,
+                                   .max_fitted_width = 0});
+    card->add_title(titel, kleur);
+    totaal = card->add_info_label({}, kleur);
+    RegisterTable* t = card->table();
+    for (int c : {0, 1, 3, 4, 5, 6})
+        t->setColumnWidth(c, KOLOM_BREEDTES[c]);
     // A narrow window scrolls sideways instead of squeezing the name column away.
     t->horizontalHeader()->setMinimumSectionSize(KOLOM_BREEDTES[1]);
-    t->verticalHeader()->setDefaultSectionSize(39);
-    return t;
-}
-
-// The set widths, widened where a cell needs more (a long amount, a badge with its late marker),
-// the same in both tables so that their columns line up. Only the longest text of a column and each
-// distinct badge are measured, so a long list stays quick.
-void FacturenPage::_pas_kolommen() {
-    const RegisterTable* tabellen[] = {tbl_open, tbl_bet};
-    for (int c : {0, 1, 3, 4, 5, 6}) {
-        int breedte = KOLOM_BREEDTES[c];
-        QHash<std::pair<QString, int>, int> badges;
-        for (const RegisterTable* t : tabellen) {
-            t->ensurePolished();
-            int langste = -1;
-            for (int r = 0; r < t->rowCount(); ++r) {
-                const QTableWidgetItem* item = t->item(r, c);
-                if (!item) continue;
-                const QVariant status = item->data(RegisterTable::BadgeRole);
-                if (status.isValid()) {
-                    const std::pair<QString, int> badge{status.toString(),
-                                                        item->data(RegisterTable::LateDaysRole).toInt()};
-                    if (!badges.contains(badge))
-                        badges.insert(badge, RegisterDelegate::badge_cell_width(badge.first, badge.second));
-                    breedte = std::max(breedte, badges.value(badge));
-                } else if (langste < 0 || item->text().size() > t->item(langste, c)->text().size()) {
-                    langste = r;
-                }
-            }
-            if (langste >= 0)
-                breedte = std::max(breedte, t->sizeHintForIndex(t->model()->index(langste, c)).width());
-        }
-        tbl_open->setColumnWidth(c, breedte);
-        tbl_bet->setColumnWidth(c, breedte);
-    }
+    connect(card, &RegisterCard::rowAction, this, &FacturenPage::_actie);
+    connect(t, &QTableWidget::cellDoubleClicked, this, [this, card](int row, int) {
+        if (const std::optional<int> id = card->id_at(row)) _bewerk(*id);
+    });
+    return card;
 }
 
 void FacturenPage::_build() {
     const bool inkoop = ftype == QLatin1String("inkoop");
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(12);
-
-    auto kaart = [&](QLabel* titel, QLabel*& totaal, const char* kleur, RegisterTable*& tabel) {
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("card"));
-        auto* cl = new QVBoxLayout(card);
-        cl->setContentsMargins(0, 0, 0, 0);
-        cl->setSpacing(0);
-        auto* kop = new QHBoxLayout;
-        kop->setContentsMargins(16, 10, 16, 10);
-        kop->setSpacing(10);
-        kop->addWidget(titel);
-        totaal = gekleurd({}, kleur);
-        kop->addWidget(totaal);
-        kop->addStretch();
-        cl->addLayout(kop);
-        cl->addWidget(make_divider());
-        tabel = _maak_tabel();
-        cl->addWidget(tabel);
-        lay->addWidget(card);
-        return kop;
-    };
-
-    QHBoxLayout* kop_open =
-        kaart(gekleurd(QStringLiteral("⏳  Openstaand"), "font-size:13px; font-weight:bold; color:#d97706;"),
-              lbl_open_totaal, "color:#d97706; font-size:12px;", tbl_open);
+    card_open = _maak_kaart(QStringLiteral("⏳  Openstaand"), QStringLiteral("#d97706"), lbl_open_totaal);
     if (!inkoop) {
-        kop_open->addWidget(gekleurd(QStringLiteral("Maand:"), "color:#4a5068; font-size:12px;"));
+        card_open->add_control_label(QStringLiteral("Maand:"));
         maand_combo = new QComboBox;
         maand_combo->addItems(MAANDEN);
         maand_combo->setFixedSize(130, 32);
         connect(maand_combo, &QComboBox::currentIndexChanged, this, &FacturenPage::refresh);
-        kop_open->addWidget(maand_combo);
+        card_open->add_control(maand_combo);
     }
-    auto* nieuw =
-        new QPushButton(inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"));
-    nieuw->setObjectName(QStringLiteral("btn_primary"));
-    nieuw->setFixedHeight(32);
+    QPushButton* nieuw = card_open->add_primary_button(
+        inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"), 32);
     connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
-    kop_open->addWidget(nieuw);
-
-    kaart(
-        gekleurd(QStringLiteral("✅  Betaald / Verwerkt"), "font-size:13px; font-weight:bold; color:#16a34a;"),
-        lbl_bet_totaal, "color:#16a34a; font-size:12px;", tbl_bet);
-
-    connect(tbl_open, &RegisterTable::rowButtonClicked, this,
-            [this](int row, const QString& text) { _knop(_ids_open, row, text); });
-    connect(tbl_bet, &RegisterTable::rowButtonClicked, this,
-            [this](int row, const QString& text) { _knop(_ids_bet, row, text); });
-    connect(tbl_open, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 0 && row < _ids_open.size()) _bewerk(_ids_open[row]);
-    });
-    connect(tbl_bet, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 0 && row < _ids_bet.size()) _bewerk(_ids_bet[row]);
-    });
+    card_bet =
+        _maak_kaart(QStringLiteral("✅  Betaald / Verwerkt"), QStringLiteral("#16a34a"), lbl_bet_totaal);
+    tbl_open = card_open->table();
+    tbl_bet = card_bet->table();
 }
 
 void FacturenPage::refresh() {
     const int maand = maand_combo ? maand_combo->currentIndex() : 0;
     const FactuurLijsten lijsten = load_facturen_lijsten(ftype, maand);
-    _vul(tbl_open, lijsten.open, _ids_open);
-    _vul(tbl_bet, lijsten.betaald, _ids_bet);
+    _vul(tbl_open, lijsten.open);
+    _vul(tbl_bet, lijsten.betaald);
     lbl_open_totaal->setText(facturen_totaal_tekst(lijsten.open));
     lbl_bet_totaal->setText(facturen_totaal_tekst(lijsten.betaald));
-    _pas_kolommen();
+    // The two lists share their widths, so their columns line up.
+    RegisterCard::fit_columns({card_open, card_bet});
 }
 
-void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen, QList<int>& ids) {
-    ids.clear();
+void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen) {
     t->setRowCount(0);
     t->setRowCount(int(rijen.size()));
     const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < rijen.size(); ++r) {
         const FactuurRij& f = rijen[r];
-        ids << f.id;
         t->set_text(r, 0, f.nummer);
         t->set_row_id(r, f.id);
         t->set_text(r, 1, toon_datum(f.datum));
@@ -203,21 +121,12 @@ void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen, QList<
     }
 }
 
-void FacturenPage::_knop(const QList<int>& ids, int row, const QString& text) {
-    if (row < 0 || row >= ids.size()) return;
-    const int id = ids[row];
-    if (text == QLatin1String("Bewerk"))
-        _bewerk(id);
-    else if (text == QLatin1String("PDF"))
-        _pdf(id);
-    else if (text == QLatin1String("Print"))
-        _print(id);
-    else if (text == QLatin1String("Mail"))
-        _mail(id);
-    else if (text == QStringLiteral("📎"))
-        _bijlage(id);
-    else if (text == QLatin1String("Wis"))
-        _wis(id);
+void FacturenPage::_actie(const QString& key, int factuur_id) {
+    static const QHash<QString, void (FacturenPage::*)(int)> acties{
+        {"bewerk", &FacturenPage::_bewerk},   {"pdf", &FacturenPage::_pdf},
+        {"print", &FacturenPage::_print},     {"mail", &FacturenPage::_mail},
+        {"bijlage", &FacturenPage::_bijlage}, {"wis", &FacturenPage::_wis}};
+    if (const auto actie = acties.value(key)) (this->*actie)(factuur_id);
 }
 
 void FacturenPage::_nieuw() {
@@ -229,7 +138,8 @@ void FacturenPage::_bewerk(int factuur_id) {
 }
 
 void FacturenPage::_open_editor(std::optional<int> factuur_id) {
-    if (run_editor && run_editor(factuur_id)) {
+    FactuurDialog dlg(this, ftype, factuur_id);
+    if (prompts::exec(dlg) == QDialog::Accepted) {
         refresh();
         _refresh_dashboard(this);
     }
@@ -263,7 +173,8 @@ void FacturenPage::_mail(int factuur_id) {
         return;
     }
     const FactuurMail m = factuur_mail(factuur_id, load_settings());
-    if (run_mail) run_mail({m.to, m.subject, m.body, pad, m.pdf_label});
+    MailDialog dlg(this, m.to, m.subject, m.body, pad, m.pdf_label);
+    prompts::exec(dlg);
 }
 
 void FacturenPage::_bijlage(int factuur_id) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "core/ui/page.h"
@@ -9,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class RegisterCard;
 class RegisterTable;
 
 // The invoices of one type ("verkoop" or "inkoop"): open ones above, paid or processed below.
@@ -17,19 +17,6 @@ class FacturenPage : public Page {
 public:
     explicit FacturenPage(const QString& ftype = QStringLiteral("verkoop"), QWidget* parent = nullptr);
     void refresh() override;
-
-    // What the mail dialog is opened with.
-    struct MailOpdracht {
-        QString to;
-        QString subject;
-        QString body;
-        QString pdf_path;
-        QString pdf_label;
-    };
-    // Seams for the modal windows the page opens; tests replace them to record instead of block.
-    // run_editor answers true when the editor saved.
-    std::function<bool(std::optional<int> factuur_id)> run_editor;
-    std::function<void(const MailOpdracht&)> run_mail;
 
     void _nieuw();
     void _bewerk(int factuur_id);
@@ -40,19 +27,18 @@ public:
     void _bijlage(int factuur_id);
 
     const QString ftype;
+    RegisterCard* card_open = nullptr;
+    RegisterCard* card_bet = nullptr;
     RegisterTable* tbl_open = nullptr;
     RegisterTable* tbl_bet = nullptr;
     QLabel* lbl_open_totaal = nullptr;
     QLabel* lbl_bet_totaal = nullptr;
     QComboBox* maand_combo = nullptr; // sales only
-    QList<int> _ids_open;
-    QList<int> _ids_bet;
 
 private:
     void _build();
-    RegisterTable* _maak_tabel();
+    RegisterCard* _maak_kaart(const QString& titel, const QString& kleur, QLabel*& totaal);
     void _open_editor(std::optional<int> factuur_id);
-    void _pas_kolommen();
-    void _vul(RegisterTable* tabel, const QList<FactuurRij>& rijen, QList<int>& ids);
-    void _knop(const QList<int>& ids, int row, const QString& text);
+    void _vul(RegisterTable* tabel, const QList<FactuurRij>& rijen);
+    void _actie(const QString& key, int factuur_id);
 };

@@ -71,10 +71,6 @@ QString totaal_tekst(const char* label, double bedrag) {
 
 FactuurDialog::FactuurDialog(QWidget* parent, const QString& type, std::optional<int> id)
     : QDialog(parent), ftype(type), factuur_id(id) {
-    run_leverancier_dialog = [](QWidget* p) {
-        LeverancierDialog dlg(p);
-        return dlg.exec() == QDialog::Accepted;
-    };
     setWindowTitle(id ? QStringLiteral("Factuur bewerken") : QStringLiteral("Nieuwe factuur"));
     setMinimumSize(720, 600);
     setStyleSheet(STYLE);
@@ -263,7 +259,8 @@ void FactuurDialog::_vul_leveranciers() {
 }
 
 void FactuurDialog::_nieuwe_leverancier() {
-    if (run_leverancier_dialog && run_leverancier_dialog(this)) _vul_leveranciers();
+    LeverancierDialog dlg(this);
+    if (prompts::exec(dlg) == QDialog::Accepted) _vul_leveranciers();
 }
 
 void FactuurDialog::_status_gewijzigd(const QString& status) {
@@ -447,5 +444,5 @@ void FactuurDialog::_importeer_pdf() {
     _update_totalen();
     if (r.leverancier) leverancier_combo->setCurrentIndex(*r.leverancier);
     PdfImportDialog samenvatting(this, r.samenvatting);
-    samenvatting.exec();
+    prompts::exec(samenvatting);
 }

@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 #include "core/money.h"
@@ -29,10 +28,6 @@ public:
     void _save();
     // "Importeer uit PDF": fills the date and the lines from the attached PDF; writes nothing.
     void _importeer_pdf();
-
-    // Runs the supplier dialog for "+ Nieuw"; true when a supplier was saved. Replaceable so that
-    // tests need no modal window.
-    std::function<bool(QWidget* parent)> run_leverancier_dialog;
 
     const QString ftype;
     const std::optional<int> factuur_id;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int NameRole = Qt::UserRole + 1;
 QString or_dash(const QString& s) {
     return s.isEmpty() ? QStringLiteral("–") : s;
 }
@@ -26,9 +25,12 @@ void KlantenPage::_build() {
     QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe klant"), 34);
     connect(btn_new, &QPushButton::clicked, this, &KlantenPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &KlantenPage::_on_double_click);
-    connect(card, &RegisterCard::editRequested, this, &KlantenPage::_edit);
-    connect(card, &RegisterCard::deleteRequested, this,
-            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
+    connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
+            _edit(id);
+        else if (key == QLatin1String("wis"))
+            _delete(id, card->name_of(id));
+    });
 }
 
 void KlantenPage::refresh() {
@@ -37,8 +39,8 @@ void KlantenPage::refresh() {
     table->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const Klant& k = rows[i];
-        table->set_text(i, 0, or_dash(k.naam))->setData(NameRole, k.naam);
-        table->set_row_id(i, k.id);
+        table->set_text(i, 0, or_dash(k.naam));
+        table->set_row_id(i, k.id, k.naam);
         table->set_text(i, 1, or_dash(k.stad));
         table->set_text(i, 2, or_dash(k.email));
         table->set_text(i, 3, or_dash(k.telefoon));
@@ -54,12 +56,12 @@ void KlantenPage::_on_double_click(int row) {
 
 void KlantenPage::_new() {
     KlantDialog dlg(this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void KlantenPage::_edit(int klant_id) {
     KlantDialog dlg(this, klant_id);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void KlantenPage::_delete(int klant_id, const QString& naam) {

@@ -10,10 +10,6 @@
 
 #include <QPushButton>
 
-namespace {
-constexpr int NameRole = Qt::UserRole + 1;
-}
-
 ProductenPage::ProductenPage() {
     _build();
 }
@@ -24,9 +20,12 @@ void ProductenPage::_build() {
     table = card->table();
     QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuw product"), 34);
     connect(btn_new, &QPushButton::clicked, this, &ProductenPage::_new);
-    connect(card, &RegisterCard::editRequested, this, &ProductenPage::_edit);
-    connect(card, &RegisterCard::deleteRequested, this,
-            [this](int id, int row) { _delete(id, table->item(row, 0)->data(NameRole).toString()); });
+    connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
+            _edit(id);
+        else if (key == QLatin1String("wis"))
+            _delete(id, card->name_of(id));
+    });
 }
 
 void ProductenPage::refresh() {
@@ -36,8 +35,8 @@ void ProductenPage::refresh() {
     table->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const Product& p = rows[i];
-        table->set_text(i, 0, p.naam)->setData(NameRole, p.naam);
-        table->set_row_id(i, p.id);
+        table->set_text(i, 0, p.naam);
+        table->set_row_id(i, p.id, p.naam);
         table->set_text(i, 1, p.categorie);
         table->set_text(i, 2, fmt_eur(p.prijs), right);
         table->set_text(i, 3, p.btw_tarief);
@@ -49,12 +48,12 @@ void ProductenPage::refresh() {
 
 void ProductenPage::_new() {
     ProductDialog dlg(this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void ProductenPage::_edit(int product_id) {
     ProductDialog dlg(this, product_id);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
 }
 
 void ProductenPage::_delete(int product_id, const QString& naam) {
