@@ -2,6 +2,7 @@
 
 #include "core/db.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -189,4 +190,14 @@ QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& type
     if (where.isEmpty()) where << QStringLiteral("1");
     QSqlQuery q = db.exec(selected_lines_sql(where.join(QStringLiteral(" AND "))), binds);
     return sum_lines(q);
+}
+
+QString fmt_decimaal(double waarde, int decimalen) {
+    if (!std::isfinite(waarde)) return QString::number(waarde);
+    decimalen = std::clamp(decimalen, 0, 17);
+    char buf[400]; // the widest finite double in fixed notation with 17 decimals fits
+    const auto res = std::to_chars(buf, buf + sizeof buf, waarde, std::chars_format::fixed, decimalen);
+    const char* begin = buf;
+    if (*begin == '-' && std::none_of(buf, res.ptr, [](char c) { return c >= '1' && c <= '9'; })) ++begin;
+    return QString::fromLatin1(begin, res.ptr - begin);
 }

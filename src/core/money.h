@@ -43,3 +43,8 @@ QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& factuur_ids = 
 // inclusive; an empty bound is open), from one query that reads only their lines. Same arithmetic.
 QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& types, const QString& van,
                                                  const QString& tot);
+
+// A number that is not money ("1.50" hours, "12.5" km, "3.12%"): exact decimal rounding of the binary
+// value to `decimalen` places, ties to even, a full stop and an ASCII minus; a value that rounds to
+// zero has no sign. Qt's QString::number rounds halves away from zero (3.125 gives 3.13).
+QString fmt_decimaal(double waarde, int decimalen);

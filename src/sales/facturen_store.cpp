@@ -45,15 +45,47 @@ std::optional<FactuurRecord> load_factuur(int factuur_id) {
     return f;
 }
 
+namespace {
+// The stored form of an invoice's party and optional columns: a sales invoice has a customer, a
+// purchase a supplier; empty choices are NULL.
+struct FactuurKolommen {
+    bool verkoop;
+    QVariant klant, lev, lev_id, rekening, betaald;
+};
+
+FactuurKolommen kolommen(const FactuurRecord& f) {
+    const bool verkoop = f.type != QLatin1String("inkoop");
+    return {verkoop,
+            verkoop ? or_null(f.klant_id, false) : null_int(),
+            verkoop ? null_text() : or_null(f.leverancier, true),
+            verkoop ? null_int() : or_null(f.leverancier_id, false),
+            or_null(f.grootboek_id, false),
+            or_null(f.betaaldatum, true)};
+}
+
+void bewaar_bijlage(Db& db, const FactuurKolommen& k, const FactuurRecord& f, int id) {
+    if (!k.verkoop && !f.bijlage_pad.isNull() && !f.bijlage_pad.toString().isEmpty())
+        db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {f.bijlage_pad.toString(), id});
+}
+} // namespace
+
+int insert_factuur(Db& db, const FactuurRecord& f) {
+    const FactuurKolommen k = kolommen(f);
+    // Numbered on the caller's connection, inside its transaction, so the number and the insert agree.
+    const QString nummer = f.nummer.isEmpty() ? genereer_factuurnummer(db, f.type) : f.nummer;
+    const int id = int(db.insert(
+        "INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, leverancier_id, "
+        "grootboek_id, status, betaaldatum, notities) VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {nummer, f.datum, k.klant, f.type, k.lev, k.lev_id, k.rekening, f.status, k.betaald, f.notities}));
+    replace_regels(db, RegelTabel::Factuur, id, f.regels);
+    bewaar_bijlage(db, k, f, id);
+    return id;
+}
+
 int save_factuur(const FactuurRecord& f) {
     Db db = get_db();
     Transaction tx(db);
-    const bool verkoop = f.type != QLatin1String("inkoop");
-    const QVariant klant = verkoop ? or_null(f.klant_id, false) : null_int();
-    const QVariant lev = verkoop ? null_text() : or_null(f.leverancier, true);
-    const QVariant lev_id = verkoop ? null_int() : or_null(f.leverancier_id, false);
-    const QVariant rekening = or_null(f.grootboek_id, false);
-    const QVariant betaald = or_null(f.betaaldatum, true);
+    const FactuurKolommen k = kolommen(f);
 
     // A customer or supplier deleted while the editor was open would leave the invoice pointing at
     // nothing; an invoice that already pointed there keeps it.
@@ -65,32 +97,29 @@ int save_factuur(const FactuurRecord& f) {
                db.scalar(QStringLiteral("SELECT %1 FROM facturen WHERE id = ?").arg(QLatin1String(kolom)),
                          {*f.id}) != ref;
     };
-    if (weg("klanten", "klant_id", klant))
+    if (weg("klanten", "klant_id", k.klant))
         throw DbError(QStringLiteral("De gekozen klant bestaat niet meer. Kies een andere klant."));
-    if (weg("leveranciers", "leverancier_id", lev_id))
+    if (weg("leveranciers", "leverancier_id", k.lev_id))
         throw DbError(
             QStringLiteral("De gekozen leverancier bestaat niet meer. Kies een andere leverancier."));
 
-    int id = 0;
-    if (f.id) {
-        id = *f.id;
-        const QSqlQuery q = db.exec(
-            "UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
-            "leverancier_id = ?, grootboek_id = ?, notities = ? WHERE id = ?",
-            {f.datum, f.status, betaald, klant, lev, lev_id, rekening, f.notities, id});
-        // An invoice deleted meanwhile must not get orphan lines under its old id.
-        if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
-    } else {
-        // Numbered on this connection, inside the transaction, so the number and the insert agree.
-        const QString nummer = genereer_factuurnummer(db, f.type);
-        id = int(db.insert(
-            "INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, leverancier_id, "
-            "grootboek_id, status, betaaldatum, notities) VALUES (?,?,?,?,?,?,?,?,?,?)",
-            {nummer, f.datum, klant, f.type, lev, lev_id, rekening, f.status, betaald, f.notities}));
+    if (!f.id) {
+        // The editor's new invoices are always numbered by the program.
+        FactuurRecord nieuw = f;
+        nieuw.nummer.clear();
+        const int id = insert_factuur(db, nieuw);
+        tx.commit();
+        return id;
     }
+    const int id = *f.id;
+    const QSqlQuery q =
+        db.exec("UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
+                "leverancier_id = ?, grootboek_id = ?, notities = ? WHERE id = ?",
+                {f.datum, f.status, k.betaald, k.klant, k.lev, k.lev_id, k.rekening, f.notities, id});
+    // An invoice deleted meanwhile must not get orphan lines under its old id.
+    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
     replace_regels(db, RegelTabel::Factuur, id, f.regels);
-    if (!verkoop && !f.bijlage_pad.isNull() && !f.bijlage_pad.toString().isEmpty())
-        db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {f.bijlage_pad.toString(), id});
+    bewaar_bijlage(db, k, f, id);
     tx.commit();
     return id;
 }

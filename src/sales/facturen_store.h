@@ -7,6 +7,7 @@
 
 #include "core/money.h"
 
+class Db;
 class Settings;
 
 // One invoice with its lines, as the editor reads and writes it. Nullable columns are QVariant
@@ -32,6 +33,11 @@ std::optional<FactuurRecord> load_factuur(int factuur_id);
 // number on the same connection. Throws DbError or std::runtime_error; nothing is stored then.
 // A null bijlage_pad leaves the stored attachment as it is.
 int save_factuur(const FactuurRecord& factuur);
+// Inserts a new invoice with its lines on the caller's connection, inside the caller's open
+// transaction, and returns its id: numbered by genereer_factuurnummer for its type on that
+// connection, unless it carries a number of its own. Quotes, hours and recurring runs make their
+// invoices through here. Throws DbError; the caller's transaction then rolls everything back.
+int insert_factuur(Db& db, const FactuurRecord& factuur);
 // Removes the invoice and its lines; nothing else refers to it by force.
 void delete_factuur(int factuur_id);
 

@@ -10,6 +10,8 @@ class TestMoney : public QObject {
 private slots:
     void fmt_eur_cases_data();
     void fmt_eur_cases();
+    void fmt_decimaal_cases_data();
+    void fmt_decimaal_cases();
     void totals_of_lines();
     void unknown_code_counts_as_21();
     void totals_of_many_invoices_match_one_by_one();
@@ -141,6 +143,30 @@ void TestMoney::badge_colours() {
     QCOMPARE(badge_colors("vervallen").text, QString("#f87171"));
     QCOMPARE(badge_colors("verlopen").text, QString("#8a90a8"));
     QCOMPARE(badge_colors("iets anders").background, QString("rgba(138,144,168,0.12)"));
+}
+
+void TestMoney::fmt_decimaal_cases_data() {
+    QTest::addColumn<double>("waarde");
+    QTest::addColumn<int>("decimalen");
+    QTest::addColumn<QString>("tekst");
+    // 3.125 and 0.125 are exact binary halves: ties go to the even neighbour.
+    QTest::newRow("3.125 to even") << 3.125 << 2 << "3.12";
+    QTest::newRow("0.375 to even") << 0.375 << 2 << "0.38";
+    QTest::newRow("2.675 is below the half in binary") << 2.675 << 2 << "2.67";
+    QTest::newRow("hours") << 1.5 << 2 << "1.50";
+    QTest::newRow("km") << 12.5 << 1 << "12.5";
+    QTest::newRow("stock level 2.5") << 2.5 << 0 << "2";
+    QTest::newRow("stock level 3.5") << 3.5 << 0 << "4";
+    QTest::newRow("negative") << -12.25 << 2 << "-12.25";
+    QTest::newRow("rounds to zero: no sign") << -0.001 << 2 << "0.00";
+    QTest::newRow("negative zero") << -0.0 << 1 << "0.0";
+    QTest::newRow("large") << 1234567.891 << 2 << "1234567.89";
+}
+
+void TestMoney::fmt_decimaal_cases() {
+    QFETCH(double, waarde);
+    QFETCH(int, decimalen);
+    QTEST(fmt_decimaal(waarde, decimalen), "tekst");
 }
 
 QTEST_GUILESS_MAIN(TestMoney)
