@@ -6,6 +6,13 @@
 #include <QSqlError>
 
 namespace {
+constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
+
+int& busy_timeout_ms() {
+    static int ms = DEFAULT_BUSY_TIMEOUT_MS;
+    return ms;
+}
+
 QString next_connection_name() {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("velmora_%1").arg(counter.fetchAndAddRelaxed(1));
@@ -20,6 +27,7 @@ QString error_text(const QSqlError& e) {
 Db::Db(const QString& path) : name_(next_connection_name()) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout_ms()));
     if (!db.open()) {
         QString text = error_text(db.lastError());
         db = QSqlDatabase();
@@ -125,6 +133,10 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.commit();
     done_ = true;
+}
+
+void set_busy_timeout_for_tests(int milliseconds) {
+    busy_timeout_ms() = milliseconds < 0 ? DEFAULT_BUSY_TIMEOUT_MS : milliseconds;
 }
 
 Db get_db() {

@@ -65,6 +65,10 @@ private:
 
 Db get_db();
 
+// How long a connection waits for a lock another connection or program holds before the statement
+// fails with "database is locked". Users get 5 s; tests that lock the file on purpose need not wait.
+void set_busy_timeout_for_tests(int milliseconds); // a negative value returns to the 5 s
+
 // A text to bind as typed: a null QString would bind as NULL, this binds it as empty text.
 inline QVariant bind_text(const QString& s) {
     return QVariant(s.isNull() ? QStringLiteral("") : s);

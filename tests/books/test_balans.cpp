@@ -1,33 +1,23 @@
-// Balance sheet: the computation from a real database, and the page's rows and warning.
+// Balance sheet: the computation from a real database, also from odd stored data (nulls, other date
+// notations, amounts beyond any double), and the page's rows and warning.
 #include "books/balans_report.h"
 #include "books/ui/balans_page.h"
 #include "core/db.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
 void leeg_maken() {
-    Db db = get_db();
-    for (const char* t : {"facturen", "factuur_regels", "kosten", "kilometers", "producten", "inventaris",
-                          "leningen", "bankimport"})
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-}
-
-int factuur(const QString& datum, const QString& type, const QString& status, double prijs,
-            const QString& tarief = "21%") {
-    static int n = 0;
-    Db db = get_db();
-    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type, status) VALUES (?,?,?,?)",
-                                {QStringLiteral("B-%1").arg(++n), datum, type, status});
-    db.exec("INSERT INTO factuur_regels (factuur_id, aantal, prijs, btw_tarief) VALUES (?,1,?,?)",
-            {id, prijs, tarief});
-    return int(id);
+    clear_tables({"facturen", "factuur_regels", "kosten", "kilometers", "producten", "inventaris", "leningen",
+                  "bankimport"});
 }
 
 void beginsaldo(const QString& tekst) {
@@ -67,6 +57,9 @@ private slots:
     void eerdere_maand();
     void verschil_in_centen_data();
     void verschil_in_centen();
+    void lege_kolommen_blijven_eindig();
+    void vreemde_datums();
+    void bedragen_voorbij_elke_double();
 };
 
 void TestBalans::lege_database() {
@@ -93,7 +86,7 @@ void TestBalans::lege_database() {
 void TestBalans::een_open_factuur_sluit() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "openstaand"});
     const Balans b = bereken_balans(2024, 0);
     QCOMPARE(fmt_eur(b.debiteuren), QStringLiteral("€ 121,00"));
     QCOMPARE(fmt_eur(b.btw_te_betalen), QStringLiteral("€ 21,00"));
@@ -106,8 +99,8 @@ void TestBalans::een_open_factuur_sluit() {
 void TestBalans::btw_nooit_negatief() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
-    factuur("2024-03-02", "inkoop", "openstaand", 200.0);
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "openstaand"});
+    insert_document({"inkoop", "2024-03-02", {{1, 200.0}}, "openstaand"});
     const Balans b = bereken_balans(2024, 0);
     QCOMPARE(b.btw_te_betalen, 0.0);
     QCOMPARE(fmt_eur(b.crediteuren), QStringLiteral("€ 242,00"));
@@ -116,8 +109,8 @@ void TestBalans::btw_nooit_negatief() {
 void TestBalans::verlopen_factuur() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", "verlopen", 100.0);
-    factuur("2024-03-02", "inkoop", "verlopen", 10.0);
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "verlopen"});
+    insert_document({"inkoop", "2024-03-02", {{1, 10.0}}, "verlopen"});
     const Balans b = bereken_balans(2024, 0);
     QCOMPARE(b.debiteuren, 0.0);
     QCOMPARE(b.crediteuren, 0.0);
@@ -130,10 +123,10 @@ void TestBalans::kas() {
     TestEnv env;
     leeg_maken();
     beginsaldo("250,50");
-    factuur("2024-03-01", "verkoop", "betaald", 100.0);     // +121
-    factuur("2024-03-02", "inkoop", "betaald", 10.0, "0%"); // -10
-    factuur("2024-03-03", "verkoop", "vervallen", 999.0);   // neither open nor paid
-    factuur("2025-01-01", "verkoop", "betaald", 500.0);     // after the end date
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "betaald"});     // +121
+    insert_document({"inkoop", "2024-03-02", {{1, 10.0, "0%"}}, "betaald"}); // -10
+    insert_document({"verkoop", "2024-03-03", {{1, 999.0}}, "vervallen"});   // neither open nor paid
+    insert_document({"verkoop", "2025-01-01", {{1, 500.0}}, "betaald"});     // after the end date
     Db db = get_db();
     db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2024-04-01', 'X', 30.25)");
     db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2025-04-01', 'X', 1000)");
@@ -146,9 +139,9 @@ void TestBalans::kas() {
 void TestBalans::kas_telt_gekoppelde_betaling_eenmaal() {
     TestEnv env;
     leeg_maken();
-    const int verkoop = factuur("2024-03-01", "verkoop", "betaald", 100.0);
-    const int inkoop = factuur("2024-03-02", "inkoop", "betaald", 50.0, "0%");
-    factuur("2024-03-03", "verkoop", "betaald", 10.0, "0%"); // paid by hand, not imported
+    const int verkoop = insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "betaald"});
+    const int inkoop = insert_document({"inkoop", "2024-03-02", {{1, 50.0, "0%"}}, "betaald"});
+    insert_document({"verkoop", "2024-03-03", {{1, 10.0, "0%"}}, "betaald"}); // paid by hand, not imported
     Db db = get_db();
     db.exec(
         "INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES ('2024-03-10', 121, ?, "
@@ -225,10 +218,10 @@ void TestBalans::vaste_activa_en_voorraad() {
 void TestBalans::eerdere_maand() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-01-10", "verkoop", "openstaand", 100.0);
-    factuur("2024-03-10", "verkoop", "openstaand", 200.0);
-    factuur("2024-03-11", "inkoop", "openstaand", 50.0);
-    factuur("2024-03-12", "verkoop", "betaald", 10.0, "0%");
+    insert_document({"verkoop", "2024-01-10", {{1, 100.0}}, "openstaand"});
+    insert_document({"verkoop", "2024-03-10", {{1, 200.0}}, "openstaand"});
+    insert_document({"inkoop", "2024-03-11", {{1, 50.0}}, "openstaand"});
+    insert_document({"verkoop", "2024-03-12", {{1, 10.0, "0%"}}, "betaald"});
     get_db().exec("INSERT INTO producten (naam, prijs, voorraad_aantal) VALUES ('p', 3, 3)");
     lening("2030-01-01", 500.0);
     const Balans jan = bereken_balans(2024, 1);
@@ -262,7 +255,7 @@ void TestBalans::verschil_in_centen() {
     QFETCH(QString, verschil);
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "openstaand"});
     beginsaldo(saldo); // 121.01 - 121 is 0.0100000000000051 in doubles
     BalansPage page;
     page.refresh();
@@ -271,6 +264,72 @@ void TestBalans::verschil_in_centen() {
         QCOMPARE(page.waarschuwing()->text(),
                  QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + verschil +
                      QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"));
+}
+
+void TestBalans::lege_kolommen_blijven_eindig() {
+    TestEnv env;
+    leeg_maken();
+    insert_document({"verkoop",
+                     "2024-05-01",
+                     {{null_real(), 100.0, "21%"},
+                      {2.0, null_real(), "9%"},
+                      {1.0, 100.0, null_text()},
+                      {"veel", 50.0, "9%"},
+                      {1.0, 10.0, "9%"}},
+                     null_text()});
+    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
+    Db db = get_db();
+    db.exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES ('2024-05-03', 'Overig', 121, "
+            "NULL)");
+    db.exec(
+        "INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES ('2024-05-03', 'Overig', 'duur', "
+        "'21%')");
+    db.exec("INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES (NULL, NULL, NULL, "
+            "NULL)");
+    db.exec(
+        "INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES ('2024-05-05', NULL, "
+        "NULL, 'factuur')");
+    db.exec("INSERT INTO leningen (naam, saldo_huidig, einddatum, actief) VALUES ('L', NULL, NULL, 1)");
+    db.exec("INSERT INTO inventaris (naam, aanschafdatum, aanschafwaarde, afschrijving_jaren, restwaarde) "
+            "VALUES ('I', NULL, NULL, NULL, NULL)");
+    Balans b;
+    try {
+        b = bereken_balans(2024, 5);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY(std::isfinite(b.totaal_activa) && std::isfinite(b.totaal_passiva));
+    QCOMPARE(b.kort_leningen + b.lang_vreemd, 0.0);
+    QCOMPARE(b.vaste_activa, 0.0);
+}
+
+void TestBalans::vreemde_datums() {
+    TestEnv env;
+    leeg_maken();
+    for (const char* datum : {"15-05-2024", "2024/05/15", "gisteren", "", "2024-5-15"})
+        insert_document({"verkoop", datum, {{1.0, 100.0, "21%"}}});
+    Db db = get_db();
+    db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('mei', 'Overig', 10)");
+    db.exec("INSERT INTO leningen (naam, saldo_huidig, einddatum) VALUES ('L', 5, '31-12-2024')");
+    db.exec("INSERT INTO inventaris (naam, aanschafdatum, aanschafwaarde) VALUES ('I', '1-1-2020', 100)");
+    try {
+        QVERIFY(std::isfinite(bereken_balans(2024, 0).verschil));
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+}
+
+void TestBalans::bedragen_voorbij_elke_double() {
+    TestEnv env;
+    leeg_maken();
+    insert_document({"verkoop", "2024-05-01", {{1.0, 1e12, "21%"}, {3.0, 0.1234567891234, "9%"}}});
+    // Amounts beyond any double leave no figure to compare: such a balance is never in balance.
+    Db db = get_db();
+    for (int i = 0; i < 2; ++i)
+        db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES ('2024-05-03', 'Overig', 1e308)");
+    const Balans b = bereken_balans(2024, 5);
+    QVERIFY(!std::isfinite(b.verschil));
+    QVERIFY(!b.in_evenwicht);
 }
 
 QTEST_MAIN(TestBalans)

@@ -1,45 +1,27 @@
-// The VAT return figures: periods, boxes per rate, credit notes, input VAT from purchases and expenses.
+// The VAT return figures: periods, boxes per rate, credit notes, input VAT from purchases and expenses;
+// odd stored data (nulls, text where numbers belong, other date notations, huge amounts) and the
+// workbook of such a return, with awkward names and targets that cannot be written.
 #include "books/btw_aangifte.h"
+#include "books/btw_export.h"
 #include "core/db.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
+#include "support/xlsx_reader.h"
 
 #include <QtTest>
 
 namespace {
-struct Lijn {
-    double aantal;
-    double prijs;
-    QVariant tarief;
-};
-
 void leeg() {
-    Db db = get_db();
-    db.exec("DELETE FROM factuur_regels");
-    db.exec("DELETE FROM facturen");
-    db.exec("DELETE FROM kosten");
+    clear_tables({"factuur_regels", "facturen", "kosten"});
 }
 
-void document(const QString& type, const QString& datum, const QList<Lijn>& lijnen,
-              const QString& status = "openstaand") {
-    static int n = 0;
-    Db db = get_db();
-    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type, status) VALUES (?,?,?,?)",
-                                {QString("T-%1").arg(++n), datum, type, status});
-    for (const Lijn& l : lijnen)
-        db.exec("INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief) VALUES "
-                "(?,?,?,?,?)",
-                {id, "regel", l.aantal, l.prijs, l.tarief});
-}
-
-void kosten(const QString& datum, double bedrag, const QVariant& tarief) {
+void kosten(const QString& datum, const QVariant& bedrag, const QVariant& tarief) {
     Db db = get_db();
     db.exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
             {datum, "Overig", bedrag, tarief});
 }
 
-QVariant null_text() {
-    return QVariant(QMetaType(QMetaType::QString));
-}
 } // namespace
 
 class TestBtwAangifte : public QObject {
@@ -55,6 +37,13 @@ private slots:
     void expenses_as_input_vat_data();
     void expenses_as_input_vat();
     void purchases_and_balance();
+    void null_columns_count_as_zero();
+    void odd_dates_are_in_no_period();
+    void huge_amounts_in_return_and_workbook();
+    void awkward_names_in_workbook_data();
+    void awkward_names_in_workbook();
+    void unwritable_workbook_data();
+    void unwritable_workbook();
 };
 
 void TestBtwAangifte::periods_data() {
@@ -115,12 +104,12 @@ void TestBtwAangifte::empty_period_is_all_zero() {
 void TestBtwAangifte::quarter_bounds_are_inclusive() {
     TestEnv env;
     leeg();
-    document("verkoop", "2023-12-31", {{1, 1000, "21%"}});
-    document("verkoop", "2024-01-01", {{1, 100, "21%"}});
-    document("verkoop", "2024-03-31", {{1, 200, "21%"}}, "betaald");
-    document("verkoop", "2024-04-01", {{1, 400, "21%"}});
-    document("inkoop", "2024-03-31", {{1, 10, "21%"}});
-    document("inkoop", "2024-04-01", {{1, 20, "21%"}});
+    insert_document({"verkoop", "2023-12-31", {{1, 1000, "21%"}}});
+    insert_document({"verkoop", "2024-01-01", {{1, 100, "21%"}}});
+    insert_document({"verkoop", "2024-03-31", {{1, 200, "21%"}}, "betaald"});
+    insert_document({"verkoop", "2024-04-01", {{1, 400, "21%"}}});
+    insert_document({"inkoop", "2024-03-31", {{1, 10, "21%"}}});
+    insert_document({"inkoop", "2024-04-01", {{1, 20, "21%"}}});
     kosten("2024-03-31", 12.1, "21%");
     kosten("2024-04-01", 24.2, "21%");
 
@@ -141,9 +130,14 @@ void TestBtwAangifte::quarter_bounds_are_inclusive() {
 void TestBtwAangifte::sales_boxes_and_unknown_rates() {
     TestEnv env;
     leeg();
-    document(
-        "verkoop", "2024-05-10",
-        {{2, 50, "21%"}, {1, 200, "9%"}, {3, 10, "0%"}, {1, 1000, "6%"}, {1, 40, ""}, {1, 60, null_text()}});
+    insert_document({"verkoop",
+                     "2024-05-10",
+                     {{2, 50, "21%"},
+                      {1, 200, "9%"},
+                      {3, 10, "0%"},
+                      {1, 1000, "6%"},
+                      {1, 40, ""},
+                      {1, 60, null_text()}}});
     const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 2));
     // Empty or null rates count as 21%; the 6% line is in no box.
     QCOMPARE(a.omzet_van("21%").first, 200.0);
@@ -159,14 +153,14 @@ void TestBtwAangifte::sales_boxes_and_unknown_rates() {
 void TestBtwAangifte::credit_notes_subtract() {
     TestEnv env;
     leeg();
-    document("verkoop", "2024-02-01", {{1, 500, "9%"}});
-    document("creditnota", "2024-02-15", {{2, 100, "9%"}});
+    insert_document({"verkoop", "2024-02-01", {{1, 500, "9%"}}});
+    insert_document({"creditnota", "2024-02-15", {{2, 100, "9%"}}});
     const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 1));
     QCOMPARE(a.omzet_van("9%").first, 300.0);
     QVERIFY(qAbs(a.omzet_van("9%").second - 27.0) < 1e-9);
 
     // A credit note larger than the sales makes the box negative.
-    document("creditnota", "2024-03-01", {{1, 1000, "21%"}});
+    insert_document({"creditnota", "2024-03-01", {{1, 1000, "21%"}}});
     const BtwAangifte b = bereken_btw_aangifte(btw_periode(2024, 1));
     QCOMPARE(b.omzet_van("21%").first, -1000.0);
     QCOMPARE(b.omzet_van("21%").second, -210.0);
@@ -204,9 +198,10 @@ void TestBtwAangifte::expenses_as_input_vat() {
 void TestBtwAangifte::purchases_and_balance() {
     TestEnv env;
     leeg();
-    document("verkoop", "2024-11-01", {{1, 1000, "21%"}});
+    insert_document({"verkoop", "2024-11-01", {{1, 1000, "21%"}}});
     // An unknown rate on a purchase line counts at 21%, unlike on a sales line.
-    document("inkoop", "2024-11-02", {{1, 100, "21%"}, {1, 100, "6%"}, {2, 50, "9%"}, {1, 30, "0%"}});
+    insert_document(
+        {"inkoop", "2024-11-02", {{1, 100, "21%"}, {1, 100, "6%"}, {2, 50, "9%"}, {1, 30, "0%"}}});
     kosten("2024-12-01", 121, "21%");
     const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 4));
     QCOMPARE(a.inkoop_g, 330.0);
@@ -215,6 +210,100 @@ void TestBtwAangifte::purchases_and_balance() {
     QVERIFY(qAbs(a.vb_b - 72.0) < 1e-9);
     QCOMPARE(a.btw_verk, 210.0);
     QVERIFY(qAbs(a.te_betalen - 138.0) < 1e-9);
+}
+
+void TestBtwAangifte::null_columns_count_as_zero() {
+    TestEnv env;
+    leeg();
+    // No quantity or price counts as 0, no rate as 21%, a text quantity as 0; a null status is no matter.
+    insert_document({"verkoop",
+                     "2024-05-01",
+                     {{null_real(), 100.0, "21%"},
+                      {2.0, null_real(), "9%"},
+                      {1.0, 100.0, null_text()},
+                      {"veel", 50.0, "9%"},
+                      {1.0, 10.0, "9%"}},
+                     null_text()});
+    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
+    kosten("2024-05-03", 121, null_text());
+    kosten("2024-05-03", "duur", "21%");
+    BtwAangifte a;
+    try {
+        a = bereken_btw_aangifte(btw_periode(2024, 2));
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(a.omzet_van("21%"), std::make_pair(100.0, 100.0 * 0.21));
+    QCOMPARE(a.omzet_van("9%"), std::make_pair(10.0, 10.0 * 0.09));
+    QCOMPARE(a.inkoop_g, 50.0);
+    QCOMPARE(a.inkoop_b, 50.0 * 0.21);
+}
+
+void TestBtwAangifte::odd_dates_are_in_no_period() {
+    TestEnv env;
+    leeg();
+    for (const char* datum : {"15-05-2024", "2024/05/15", "gisteren", "", "2024-5-15"})
+        insert_document({"verkoop", datum, {{1.0, 100.0, "21%"}}});
+    kosten("mei", 10, "21%");
+    try {
+        QCOMPARE(bereken_btw_aangifte(btw_periode(2024, 0)).te_betalen, 0.0);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+}
+
+void TestBtwAangifte::huge_amounts_in_return_and_workbook() {
+    TestEnv env;
+    leeg();
+    insert_document({"verkoop", "2024-05-01", {{1.0, 1e12, "21%"}, {3.0, 0.1234567891234, "9%"}}});
+    const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 2));
+    QCOMPARE(a.omzet_van("21%").second, 1e12 * 0.21);
+    const QString path = env.path("btw.xlsx");
+    const auto r = export_btw_xlsx(a, "Bedrijf", path);
+    QVERIFY2(r.first, qPrintable(r.second));
+    XlsxReader x(path);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QCOMPARE(x.number("C5"), 1e12);
+    QCOMPARE(x.number("D5"), 2.1e11);
+    QCOMPARE(x.number("C6"), 0.37);
+    QCOMPARE(x.number("D9"), 210000000000.03);
+}
+
+void TestBtwAangifte::awkward_names_in_workbook_data() {
+    awkward_text_rows();
+}
+
+void TestBtwAangifte::awkward_names_in_workbook() {
+    QFETCH(QString, naam);
+    TestEnv env;
+    const QString path = env.path("btw.xlsx");
+    QVERIFY(export_btw_xlsx(bereken_btw_aangifte(btw_periode(2024, 2)), naam, path).first);
+    XlsxReader x(path);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QCOMPARE(x.text("A2"), naam.left(32767)); // a cell holds at most 32767 characters
+}
+
+void TestBtwAangifte::unwritable_workbook_data() {
+    unwritable_target_rows();
+}
+
+void TestBtwAangifte::unwritable_workbook() {
+    QFETCH(QString, kind);
+    TestEnv env;
+    const QString path = unwritable_target(env.work_dir(), kind, "btw.xlsx");
+    const auto b = export_btw_xlsx(bereken_btw_aangifte(btw_periode(2024, 2)), "B", path);
+    QVERIFY(!b.first);
+    QVERIFY2(b.second.startsWith("Het Excel-bestand kan niet worden"), qPrintable(b.second));
+    if (kind == "dir")
+        QCOMPARE(read_file(path + "/binnen.txt"), QByteArray("oud"));
+    else if (kind == "oldfile") {
+        QCOMPARE(read_file(path), QByteArray("oud")); // the old workbook survives
+        QVERIFY(QDir(path + ".part").removeRecursively());
+        QVERIFY(export_btw_xlsx(bereken_btw_aangifte(btw_periode(2024, 2)), "B", path).first);
+        QVERIFY(read_file(path).startsWith("PK")); // replaced by the new workbook
+        QVERIFY(!QFile::exists(path + ".part"));
+    } else
+        QCOMPARE(read_file(env.path("bestand")), QByteArray("oud"));
 }
 
 QTEST_MAIN(TestBtwAangifte)

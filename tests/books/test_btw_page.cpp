@@ -6,6 +6,7 @@
 #include "core/db.h"
 #include "core/settings.h"
 #include "support/comma_locale.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/xlsx_reader.h"
 
@@ -18,20 +19,7 @@
 
 namespace {
 void leeg() {
-    Db db = get_db();
-    db.exec("DELETE FROM factuur_regels");
-    db.exec("DELETE FROM facturen");
-    db.exec("DELETE FROM kosten");
-}
-
-void verkoop(const QString& type, const QString& datum, double aantal, double prijs, const QString& tarief) {
-    static int n = 0;
-    Db db = get_db();
-    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type) VALUES (?,?,?)",
-                                {QString("P-%1").arg(++n), datum, type});
-    db.exec(
-        "INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief) VALUES (?,?,?,?,?)",
-        {id, "regel", aantal, prijs, tarief});
+    clear_tables({"factuur_regels", "facturen", "kosten"});
 }
 
 void kosten(const QString& datum, double bedrag, const QString& tarief) {
@@ -109,10 +97,10 @@ void TestBtwPage::boxes_codes_and_figures() {
     s.set("bedrijf_naam", "Velmora Test BV");
     s.set("bedrijf_btwnr", "NL001234567B01");
     save_settings(s);
-    verkoop("verkoop", "2024-02-01", 1, 1000, "21%");
-    verkoop("verkoop", "2024-02-02", 1, 200, "9%");
-    verkoop("verkoop", "2024-02-03", 1, 300, "0%");
-    verkoop("inkoop", "2024-02-04", 1, 100, "21%");
+    insert_document({"verkoop", "2024-02-01", {{1, 1000, "21%"}}});
+    insert_document({"verkoop", "2024-02-02", {{1, 200, "9%"}}});
+    insert_document({"verkoop", "2024-02-03", {{1, 300, "0%"}}});
+    insert_document({"inkoop", "2024-02-04", {{1, 100, "21%"}}});
     kosten("2024-02-05", 121, "21%");
     BTWPage page;
     page.refresh();
@@ -180,10 +168,10 @@ void TestBtwPage::export_workbook_read_back() {
     Settings s = load_settings();
     s.set("bedrijf_btwnr", "NL001234567B01");
     save_settings(s);
-    verkoop("verkoop", "2024-01-10", 3, 33.3333, "21%"); // base 99.9999, VAT 20.999979
-    verkoop("verkoop", "2024-01-11", 1, 10.004, "9%");
-    verkoop("verkoop", "2024-01-12", 1, 50, "0%");
-    verkoop("creditnota", "2024-01-13", 1, 20, "9%");
+    insert_document({"verkoop", "2024-01-10", {{3, 33.3333, "21%"}}}); // base 99.9999, VAT 20.999979
+    insert_document({"verkoop", "2024-01-11", {{1, 10.004, "9%"}}});
+    insert_document({"verkoop", "2024-01-12", {{1, 50, "0%"}}});
+    insert_document({"creditnota", "2024-01-13", {{1, 20, "9%"}}});
     kosten("2024-02-01", 1210, "21%");
     BTWPage page;
     page.refresh();
@@ -258,7 +246,7 @@ void TestBtwPage::export_workbook_read_back() {
 void TestBtwPage::export_ignores_the_desktop_number_format() {
     TestEnv env;
     leeg();
-    verkoop("verkoop", "2024-01-10", 3, 33.33, "21%");
+    insert_document({"verkoop", "2024-01-10", {{3, 33.33, "21%"}}});
     kosten("2024-02-01", 1210, "21%");
     const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 1));
     QVERIFY(export_btw_xlsx(a, "Test", env.path("punt.xlsx")).first);
@@ -275,7 +263,7 @@ void TestBtwPage::export_ignores_the_desktop_number_format() {
 void TestBtwPage::export_uses_last_computed_period() {
     TestEnv env;
     leeg();
-    verkoop("verkoop", "2024-02-01", 1, 100, "21%");
+    insert_document({"verkoop", "2024-02-01", {{1, 100, "21%"}}});
     BTWPage page;
     page.refresh();                 // Q1 2024
     page.combo->setCurrentIndex(1); // Q2 2024, not computed

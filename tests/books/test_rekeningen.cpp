@@ -6,6 +6,7 @@
 #include "core/ui/register_table.h"
 #include "support/dialog_driver.h"
 #include "support/table_clicks.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -157,7 +158,7 @@ private slots:
         const int id = add_rekening("4400", "Gebruikt", "kosten");
         {
             Db db = get_db();
-            db.exec("UPDATE facturen SET grootboek_id = ? WHERE nummer = 'INK-001'", {id});
+            db.exec("UPDATE facturen SET grootboek_id = ? WHERE id = ?", {id, demo::INK_001.id});
             for (int i = 0; i < 2; ++i)
                 db.exec("INSERT INTO kosten (datum, categorie, bedrag, grootboek_id) VALUES ('2024-05-01', "
                         "'IT', 10, ?)",

@@ -1,11 +1,15 @@
-// Profit and loss: the period figures, the page and the workbook read back.
+// Profit and loss: the period figures, the page and the workbook read back; odd stored data (nulls,
+// text where numbers belong, other date notations, huge amounts), awkward names and targets that
+// cannot be written.
 #include "books/ui/winst_verlies_page.h"
 #include "books/winst_verlies_export.h"
 #include "books/winst_verlies_report.h"
 #include "core/db.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 #include "support/xlsx_reader.h"
 
 #include <QComboBox>
@@ -17,22 +21,10 @@
 namespace {
 
 void leeg_maken() {
-    Db db = get_db();
-    for (const char* t : {"facturen", "factuur_regels", "kosten", "kilometers"})
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    clear_tables({"facturen", "factuur_regels", "kosten", "kilometers"});
 }
 
-void factuur(const QString& datum, const QString& type, double prijs, const QString& tarief = "21%",
-             double aantal = 1) {
-    static int n = 0;
-    Db db = get_db();
-    const qint64 id = db.insert("INSERT INTO facturen (nummer, datum, type) VALUES (?,?,?)",
-                                {QStringLiteral("T-%1").arg(++n), datum, type});
-    db.exec("INSERT INTO factuur_regels (factuur_id, aantal, prijs, btw_tarief) VALUES (?,?,?,?)",
-            {id, aantal, prijs, tarief});
-}
-
-void kosten(const QString& datum, const QString& cat, double bedrag, const QVariant& tarief) {
+void kosten(const QString& datum, const QString& cat, const QVariant& bedrag, const QVariant& tarief) {
     get_db().exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
                   {datum, cat, bedrag, tarief});
 }
@@ -71,6 +63,13 @@ private slots:
     void pagina_zonder_gegevens();
     void export_teruggelezen();
     void export_fout_en_annuleren();
+    void lege_kolommen_tellen_als_nul();
+    void vreemde_datums_in_geen_periode();
+    void enorme_bedragen_in_werkmap();
+    void lastige_namen_in_werkmap_data();
+    void lastige_namen_in_werkmap();
+    void onschrijfbare_werkmap_data();
+    void onschrijfbare_werkmap();
 };
 
 void TestWinstVerlies::periode_grenzen_data() {
@@ -103,9 +102,9 @@ void TestWinstVerlies::periode_grenzen() {
 void TestWinstVerlies::omzet_inkoop_en_kosten() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", 1000.0);
-    factuur("2024-03-02", "creditnota", 100.0);
-    factuur("2024-03-03", "inkoop", 50.0, "9%", 2);
+    insert_document({"verkoop", "2024-03-01", {{1, 1000.0}}});
+    insert_document({"creditnota", "2024-03-02", {{1, 100.0}}});
+    insert_document({"inkoop", "2024-03-03", {{2, 50.0, "9%"}}});
     kosten("2024-03-04", "Reiskosten", 121.0, "21%");  // 100 net
     kosten("2024-03-05", "Kantoor", 50.0, QVariant()); // no rate: counts in full
     kosten("2024-03-06", "Kantoor", 109.0, "9%");      // 100 net
@@ -140,9 +139,9 @@ void TestWinstVerlies::omzet_inkoop_en_kosten() {
 void TestWinstVerlies::alleen_de_periode_telt() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-02-29", "verkoop", 10.0); // last day of a leap February
-    factuur("2024-03-01", "verkoop", 20.0);
-    factuur("2023-12-31", "verkoop", 40.0);
+    insert_document({"verkoop", "2024-02-29", {{1, 10.0}}}); // last day of a leap February
+    insert_document({"verkoop", "2024-03-01", {{1, 20.0}}});
+    insert_document({"verkoop", "2023-12-31", {{1, 40.0}}});
     kosten("2024-02-01", "X", 5.0, "0%");
     kosten("2024-01-31", "X", 7.0, "0%");
     rit("2024-02-15", 3.0);
@@ -159,9 +158,9 @@ void TestWinstVerlies::alleen_de_periode_telt() {
 void TestWinstVerlies::pagina_rijen() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-03-01", "verkoop", 1000.0);
-    factuur("2024-03-02", "creditnota", 100.0);
-    factuur("2024-03-03", "inkoop", 1500.0);
+    insert_document({"verkoop", "2024-03-01", {{1, 1000.0}}});
+    insert_document({"creditnota", "2024-03-02", {{1, 100.0}}});
+    insert_document({"inkoop", "2024-03-03", {{1, 1500.0}}});
     kosten("2024-03-04", "Reiskosten", 121.0, "21%");
 
     WinstVerliesPage page;
@@ -209,9 +208,9 @@ void TestWinstVerlies::pagina_zonder_gegevens() {
 void TestWinstVerlies::export_teruggelezen() {
     TestEnv env;
     leeg_maken();
-    factuur("2024-02-10", "verkoop", 1000.0);
-    factuur("2024-02-11", "creditnota", 100.0);
-    factuur("2024-02-12", "inkoop", 200.0);
+    insert_document({"verkoop", "2024-02-10", {{1, 1000.0}}});
+    insert_document({"creditnota", "2024-02-11", {{1, 100.0}}});
+    insert_document({"inkoop", "2024-02-12", {{1, 200.0}}});
     kosten("2024-02-13", "Reiskosten", 121.0, "21%");
     kosten("2024-02-14", "Kantoor", 50.0, QVariant());
     rit("2024-02-15", 23.0);
@@ -300,6 +299,102 @@ void TestWinstVerlies::export_fout_en_annuleren() {
     QCOMPARE(env.prompts().last().title, QStringLiteral("Fout"));
     QVERIFY(!env.prompts().last().text.isEmpty());
     QVERIFY(!QFile::exists(env.path("geen/map/WnV_2024.xlsx")));
+}
+
+void TestWinstVerlies::lege_kolommen_tellen_als_nul() {
+    TestEnv env;
+    leeg_maken();
+    // No quantity or price counts as 0, no rate as 21%, a text quantity as 0; a null status is no matter.
+    insert_document({"verkoop",
+                     "2024-05-01",
+                     {{null_real(), 100.0, "21%"},
+                      {2.0, null_real(), "9%"},
+                      {1.0, 100.0, null_text()},
+                      {"veel", 50.0, "9%"},
+                      {1.0, 10.0, "9%"}},
+                     null_text()});
+    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
+    kosten("2024-05-03", "Overig", 121, null_text());
+    kosten("2024-05-03", "Overig", "duur", "21%");
+    rit("2024-05-04", null_real());
+    WinstVerlies w;
+    try {
+        w = bereken_winst_verlies(2024, 5);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(w.verkoop, 110.0);
+    QCOMPARE(w.inkoop, 50.0);
+    QCOMPARE(w.km, 0.0);
+}
+
+void TestWinstVerlies::vreemde_datums_in_geen_periode() {
+    TestEnv env;
+    leeg_maken();
+    for (const char* datum : {"15-05-2024", "2024/05/15", "gisteren", "", "2024-5-15"})
+        insert_document({"verkoop", datum, {{1.0, 100.0, "21%"}}});
+    kosten("mei", "Overig", 10, "21%");
+    try {
+        QCOMPARE(bereken_winst_verlies(2024, 0).verkoop, 0.0);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+}
+
+void TestWinstVerlies::enorme_bedragen_in_werkmap() {
+    TestEnv env;
+    leeg_maken();
+    insert_document({"verkoop", "2024-05-01", {{1.0, 1e12, "21%"}, {3.0, 0.1234567891234, "9%"}}});
+    const WinstVerlies w = bereken_winst_verlies(2024, 5);
+    const QString pad = env.path("wv.xlsx");
+    QVERIFY(export_winst_verlies_xlsx(w, pad).first);
+    XlsxReader x(pad);
+    QVERIFY(x.ok());
+    QCOMPARE(x.number("B4"), w.omzet);
+}
+
+void TestWinstVerlies::lastige_namen_in_werkmap_data() {
+    awkward_text_rows();
+}
+
+void TestWinstVerlies::lastige_namen_in_werkmap() {
+    QFETCH(QString, naam);
+    TestEnv env;
+    set_settings({{"bedrijf_naam", naam}});
+    kosten("2024-05-03", naam, 10, "21%");
+    const WinstVerlies w = bereken_winst_verlies(2024, 5);
+    QCOMPARE(w.bedrijf, naam);
+    const QString pad = env.path("wv.xlsx");
+    const auto r = export_winst_verlies_xlsx(w, pad);
+    QVERIFY2(r.first, qPrintable(r.second));
+    XlsxReader x(pad);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    // A cell holds at most 32767 characters: a longer name is cut there, never left out.
+    const QString titel = QString::fromUtf8("Winst & Verlies — ") + naam;
+    QCOMPARE(x.text("A1"), titel.left(32767));
+    bool gevonden = false;
+    for (const QString& t : x.stored_texts())
+        gevonden = gevonden || t == naam.left(32767);
+    QVERIFY(gevonden);
+}
+
+void TestWinstVerlies::onschrijfbare_werkmap_data() {
+    unwritable_target_rows();
+}
+
+void TestWinstVerlies::onschrijfbare_werkmap() {
+    QFETCH(QString, kind);
+    TestEnv env;
+    const QString pad = unwritable_target(env.work_dir(), kind, "wv.xlsx");
+    const auto w = export_winst_verlies_xlsx(bereken_winst_verlies(2024, 5), pad);
+    QVERIFY(!w.first);
+    QVERIFY2(w.second.startsWith("Het Excel-bestand kan niet worden"), qPrintable(w.second));
+    if (kind == "dir")
+        QCOMPARE(read_file(pad + "/binnen.txt"), QByteArray("oud"));
+    else if (kind == "oldfile")
+        QCOMPARE(read_file(pad), QByteArray("oud")); // the old workbook survives
+    else
+        QCOMPARE(read_file(env.path("bestand")), QByteArray("oud"));
 }
 
 QTEST_MAIN(TestWinstVerlies)

@@ -1,7 +1,9 @@
 #include "core/db.h"
 #include "core/paths.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -37,6 +39,7 @@ private slots:
     void deleted_accounts_come_back();
     void failed_statement_throws_driver_text();
     void uncommitted_transaction_rolls_back();
+    void locked_database_fails_after_the_busy_timeout();
     void corrupt_file_fails_init();
 };
 
@@ -221,26 +224,40 @@ void TestDatabase::new_database_is_seeded() {
         db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
             .toInt();
     QCOMPARE(tables, 18);
-    QCOMPARE(count(db, "klanten"), 3);
-    QCOMPARE(count(db, "producten"), 5);
-    QCOMPARE(count(db, "facturen"), 5);
-    QCOMPARE(count(db, "factuur_regels"), 6);
-    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
+    QCOMPARE(count(db, "klanten"), demo::KLANTEN);
+    QCOMPARE(count(db, "producten"), demo::PRODUCTEN);
+    QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());
+    QCOMPARE(count(db, "factuur_regels"), demo::FACTUUR_REGELS);
+    QCOMPARE(count(db, "grootboek_rekeningen"), demo::REKENINGEN);
     QCOMPARE(db.scalar("SELECT value FROM _meta WHERE key = 'initialized'").toString(), QString("1"));
-    QCOMPARE(db.scalar("SELECT klant_id FROM facturen WHERE nummer = 'F2024-002'").toInt(), 2);
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM klanten WHERE email LIKE '%example.com'").toInt(), 3);
-    QCOMPARE(db.scalar("SELECT leverancier FROM facturen WHERE nummer = 'INK-002'").toString(),
-             QString("KPN"));
+    for (const demo::Klant& k : {demo::TECH_SOLUTIONS, demo::KORENBLOEM, demo::RIVIERZICHT}) {
+        const auto r = db.row("SELECT naam, stad, email FROM klanten WHERE id = ?", {k.id});
+        QVERIFY(r);
+        QCOMPARE(r->value("naam").toString(), k.naam);
+        QCOMPARE(r->value("stad").toString(), k.stad);
+        QCOMPARE(r->value("email").toString(), k.email);
+    }
+    for (const demo::Factuur& f : demo::FACTUREN) {
+        const auto r = db.row("SELECT f.nummer, f.datum, f.type, f.status, COALESCE(k.naam, f.leverancier) "
+                              "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id WHERE f.id = ?",
+                              {f.id});
+        QVERIFY(r);
+        QCOMPARE(r->value(0).toString(), f.nummer);
+        QCOMPARE(r->value(1).toString(), f.datum);
+        QCOMPARE(r->value(2).toString(), f.type);
+        QCOMPARE(r->value(3).toString(), f.status);
+        QCOMPARE(r->value(4).toString(), f.relatie);
+    }
 }
 
 void TestDatabase::second_start_adds_nothing() {
     TestEnv env;
     init_db();
     Db db = get_db();
-    QCOMPARE(count(db, "klanten"), 3);
-    QCOMPARE(count(db, "facturen"), 5);
-    QCOMPARE(count(db, "factuur_regels"), 6);
-    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
+    QCOMPARE(count(db, "klanten"), demo::KLANTEN);
+    QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());
+    QCOMPARE(count(db, "factuur_regels"), demo::FACTUUR_REGELS);
+    QCOMPARE(count(db, "grootboek_rekeningen"), demo::REKENINGEN);
     QCOMPARE(count(db, "_meta"), 1);
 }
 
@@ -306,15 +323,15 @@ void TestDatabase::deleted_accounts_come_back() {
     }
     init_db();
     Db db = get_db();
-    QCOMPARE(count(db, "grootboek_rekeningen"), 19);
-    QCOMPARE(count(db, "facturen"), 5);
+    QCOMPARE(count(db, "grootboek_rekeningen"), demo::REKENINGEN);
+    QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());
 }
 
 void TestDatabase::failed_statement_throws_driver_text() {
     TestEnv env;
     Db db = get_db();
     try {
-        db.exec("INSERT INTO facturen (nummer, datum) VALUES (?, ?)", {"F2024-001", "2024-05-01"});
+        db.exec("INSERT INTO facturen (nummer, datum) VALUES (?, ?)", {demo::F2024_001.nummer, "2024-05-01"});
         QFAIL("duplicate number accepted");
     } catch (const DbError& e) {
         QVERIFY2(e.text().contains("UNIQUE"), qPrintable(e.text()));
@@ -330,8 +347,29 @@ void TestDatabase::uncommitted_transaction_rolls_back() {
         db.exec("DELETE FROM facturen");
     }
     Db db = get_db();
-    QCOMPARE(count(db, "facturen"), 5);
-    QCOMPARE(count(db, "factuur_regels"), 6);
+    QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());
+    QCOMPARE(count(db, "factuur_regels"), demo::FACTUUR_REGELS);
+}
+
+void TestDatabase::locked_database_fails_after_the_busy_timeout() {
+    TestEnv env; // waits about 100 ms for a lock
+    Db other = get_db();
+    other.exec("BEGIN EXCLUSIVE");
+    Db db = get_db();
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        db.exec("INSERT INTO klanten (naam) VALUES ('Wacht')");
+        QFAIL("written past another connection's lock");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains("locked"), qPrintable(e.text()));
+    }
+    // It did wait for the lock, and not the 5 s a user's connection waits.
+    QVERIFY2(waited.elapsed() >= 80 && waited.elapsed() < 4000,
+             qPrintable(QString::number(waited.elapsed())));
+    other.exec("ROLLBACK");
+    db.exec("INSERT INTO klanten (naam) VALUES ('Wacht')");
+    QCOMPARE(count(db, "klanten"), demo::KLANTEN + 1);
 }
 
 void TestDatabase::corrupt_file_fails_init() {

@@ -1,9 +1,11 @@
 #include "core/db.h"
 #include "core/money.h"
 #include "core/status.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QtTest>
+#include <limits>
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -36,12 +38,26 @@ void TestMoney::fmt_eur_cases_data() {
     QTest::newRow("carry into thousands") << 999.995 << QString::fromUtf8("€ 1.000,00");
     QTest::newRow("hundreds") << 123.4 << QString::fromUtf8("€ 123,40");
     QTest::newRow("thousands") << 877.25 + 1000 << QString::fromUtf8("€ 1.877,25");
+    QTest::newRow("trillion") << 1e12 << QString::fromUtf8("€ 1.000.000.000.000,00");
+    QTest::newRow("many decimals") << 0.125000000001 << QString::fromUtf8("€ 0,13");
+    QTest::newRow("largest") << std::numeric_limits<double>::max()
+                             << QString::fromUtf8(
+                                    "€ 179.769.313.486.231.570.814.527.423.731.704.356.798.070.567."
+                                    "525.844.996.598.917.476.803.157.260.780.028.538.760.589.558."
+                                    "632.766.878.171.540.458.953.514.382.464.234.321.326.889.464."
+                                    "182.768.467.546.703.537.516.986.049.910.576.551.282.076.245."
+                                    "490.090.389.328.944.075.868.508.455.133.942.304.583.236.903."
+                                    "222.948.165.808.559.332.123.348.274.797.826.204.144.723.168."
+                                    "738.177.180.919.299.881.250.404.026.184.124.858.368,00");
+    QTest::newRow("smallest negative")
+        << -std::numeric_limits<double>::denorm_min() << QString::fromUtf8("€ -0,00");
 }
 
 void TestMoney::fmt_eur_cases() {
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(fmt_eur(amount), text);
+    QCOMPARE(fmt_amount(amount), text.mid(2));
 }
 
 void TestMoney::totals_of_lines() {
@@ -66,11 +82,14 @@ void TestMoney::totals_of_many_invoices_match_one_by_one() {
     TestEnv env;
     Db db = get_db();
     const QHash<int, Totalen> all = get_factuur_totalen(db);
-    QCOMPARE(all.size(), 5);
-    for (int id = 1; id <= 5; ++id)
-        QCOMPARE(all.value(id), get_factuur_totalen(id));
-    QCOMPARE(fmt_eur(all.value(2).bruto), QString::fromUtf8("€ 877,25"));
-    const QHash<int, Totalen> some = get_factuur_totalen(db, {1, 3});
+    QCOMPARE(all.size(), demo::FACTUREN.size());
+    for (const demo::Factuur& f : demo::FACTUREN) {
+        QCOMPARE(all.value(f.id), get_factuur_totalen(f.id));
+        QCOMPARE(fmt_eur(all.value(f.id).netto), fmt_eur(f.netto));
+        QCOMPARE(fmt_eur(all.value(f.id).btw), fmt_eur(f.btw));
+        QCOMPARE(fmt_eur(all.value(f.id).bruto), fmt_eur(f.bruto));
+    }
+    const QHash<int, Totalen> some = get_factuur_totalen(db, {demo::F2024_001.id, demo::F2024_003.id});
     QCOMPARE(some.keys().size(), 2);
     QCOMPARE(get_factuur_totalen(999), Totalen{});
 }
@@ -80,13 +99,16 @@ void TestMoney::totals_of_a_selection_data() {
     QTest::addColumn<QString>("van");
     QTest::addColumn<QString>("tot");
     QTest::addColumn<QList<int>>("ids");
-    // demo invoices: 1..3 sales (2024-01-15, 02-01, 03-10), 4 and 5 purchases (01-10, 02-05)
-    QTest::newRow("everything") << QStringList{} << QString() << QString() << QList<int>{1, 2, 3, 4, 5};
-    QTest::newRow("sales") << QStringList{"verkoop"} << QString() << QString() << QList<int>{1, 2, 3};
-    QTest::newRow("period, bounds inclusive") << QStringList{} << "2024-01-15"
-                                              << "2024-02-05" << QList<int>{1, 2, 5};
-    QTest::newRow("two types up to a day")
-        << QStringList{"verkoop", "inkoop"} << QString() << "2024-01-31" << QList<int>{1, 4};
+    using namespace demo;
+    QTest::newRow("everything") << QStringList{} << QString() << QString()
+                                << QList<int>{F2024_001.id, F2024_002.id, F2024_003.id, INK_001.id,
+                                              INK_002.id};
+    QTest::newRow("sales") << QStringList{"verkoop"} << QString() << QString()
+                           << QList<int>{F2024_001.id, F2024_002.id, F2024_003.id};
+    QTest::newRow("period, bounds inclusive") << QStringList{} << F2024_001.datum << INK_002.datum
+                                              << QList<int>{F2024_001.id, F2024_002.id, INK_002.id};
+    QTest::newRow("two types up to a day") << QStringList{"verkoop", "inkoop"} << QString() << "2024-01-31"
+                                           << QList<int>{F2024_001.id, INK_001.id};
     QTest::newRow("no match") << QStringList{"creditnota"} << QString() << QString() << QList<int>{};
 }
 

@@ -1,6 +1,7 @@
 #include "core/db.h"
 #include "core/numbering.h"
 #include "core/settings.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -12,7 +13,9 @@ void fill(Db& db, const QStringList& invoices) {
     db.exec("DELETE FROM facturen");
     for (const QString& entry : invoices) {
         const QStringList p = entry.split('@');
-        db.exec("INSERT INTO facturen (nummer, datum, type) VALUES (?,?,?)", {p[0], p[1], p[2]});
+        TestDocument d(p[2], p[1]);
+        d.nummer = p[0];
+        insert_document(db, d);
     }
 }
 } // namespace
@@ -23,6 +26,8 @@ private slots:
     void next_number_data();
     void next_number();
     void start_number_not_whole_fails();
+    void numbers_at_the_end_of_their_range_data();
+    void numbers_at_the_end_of_their_range();
 };
 
 void TestNumbering::next_number_data() {
@@ -121,7 +126,42 @@ void TestNumbering::start_number_not_whole_fails() {
     save_settings(s);
     Db db = get_db();
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, genereer_factuurnummer(db, "verkoop"));
-    QCOMPARE(genereer_factuurnummer(db, "inkoop"), QString("INK-003"));
+    QCOMPARE(genereer_factuurnummer(db, "inkoop"), demo::VOLGENDE_INKOOP);
+}
+
+void TestNumbering::numbers_at_the_end_of_their_range_data() {
+    QTest::addColumn<QString>("bestaand");
+    QTest::addColumn<QString>("startnr");
+    QTest::newRow("highest number taken") << "F2024-9223372036854775807"
+                                          << "";
+    QTest::newRow("start at the end") << "F2024-9223372036854775807"
+                                      << "9223372036854775807";
+    QTest::newRow("beyond the range") << "F2024-99999999999999999999999"
+                                      << "";
+    QTest::newRow("start beyond the range") << ""
+                                            << "99999999999999999999999";
+    QTest::newRow("credit note at the end") << "CN-2024-9223372036854775807"
+                                            << "";
+}
+
+void TestNumbering::numbers_at_the_end_of_their_range() {
+    QFETCH(QString, bestaand);
+    QFETCH(QString, startnr);
+    TestEnv env;
+    Settings s = load_settings();
+    s.set("factuur_startnr", startnr);
+    save_settings(s);
+    Db db = get_db();
+    const QString type = bestaand.startsWith("CN") ? "creditnota" : "verkoop";
+    fill(db, bestaand.isEmpty() ? QStringList() : QStringList{bestaand + "@2024-01-02@" + type});
+    // Either a number that is free and not negative, or a Dutch refusal; never a wrapped-around one.
+    try {
+        const QString nr = genereer_factuurnummer(db, type);
+        QVERIFY2(!nr.contains("--") && !nr.contains("-9223372036854775808"), qPrintable(nr));
+        QVERIFY(!db.row("SELECT 1 FROM facturen WHERE nummer = ?", {nr}));
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("nummer"), e.what());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNumbering)

@@ -1,3 +1,5 @@
+#include "core/db.h"
+#include "core/numbering.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "support/test_env.h"
@@ -7,14 +9,15 @@
 #include <QFile>
 #include <QtTest>
 
-namespace {} // namespace
-
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
     void defaults_in_order();
     void file_overlays_defaults_data();
     void file_overlays_defaults();
+    void values_of_other_types_data();
+    void values_of_other_types();
+    void huge_values();
     void save_writes_ascii_json_in_key_order();
     void accented_values_round_trip();
     void secrets_never_reach_the_settings_file();
@@ -66,6 +69,55 @@ void TestSettings::file_overlays_defaults() {
     QCOMPARE(s.value("bedrijf_naam"), bedrijf_naam);
     QCOMPARE(s.value("ui_scale"), extra);
     QCOMPARE(s.value("app_naam"), QString("Velmora"));
+}
+
+void TestSettings::values_of_other_types_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("integer") << QByteArray("12") << "12";
+    QTest::newRow("huge integer") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
+    QTest::newRow("negative") << QByteArray("-5") << "-5";
+    QTest::newRow("boolean") << QByteArray("true") << "true";
+    QTest::newRow("null") << QByteArray("null") << "";
+    QTest::newRow("list") << QByteArray("[1, \"a\"]") << "[1,\"a\"]";
+    QTest::newRow("object") << QByteArray("{\"a\": 1}") << "{\"a\":1}";
+    QTest::newRow("escapes") << QByteArray("\"a\\u0000b\\n\\\"\"") << QString::fromUtf8("a\0b\n\"", 5);
+}
+
+void TestSettings::values_of_other_types() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, expected);
+    TestEnv env;
+    write_file(settings_file(), "{\"bedrijf_naam\": " + json + ", \"factuur_startnr\": " + json + "}");
+    const Settings s = load_settings();
+    QCOMPARE(s.value("bedrijf_naam"), expected);
+    QCOMPARE(s.value("app_naam"), QString("Velmora")); // the defaults stay beside it
+    // Saved again, the value stays as it was read.
+    save_settings(s);
+    QCOMPARE(load_settings().value("bedrijf_naam"), expected);
+    // A start number that is no whole number is refused in Dutch; a whole one counts.
+    Db db = get_db();
+    try {
+        const QString nr = genereer_factuurnummer(db, "verkoop");
+        QVERIFY(!nr.isEmpty());
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith("Startnummer"), e.what());
+    }
+}
+
+void TestSettings::huge_values() {
+    TestEnv env(false);
+    // Deeply nested and very long values load without bringing the program down.
+    const int depth = 200000;
+    write_file(settings_file(), "{\"bedrijf_naam\": \"" + QByteArray(20 * 1024 * 1024, 'x') +
+                                    "\", \"logo_pad\": " + QByteArray(depth, '[') + QByteArray(depth, ']') +
+                                    "}");
+    const Settings s = load_settings();
+    QCOMPARE(s.value("bedrijf_naam").size(), 20 * 1024 * 1024);
+    QCOMPARE(s.value("app_naam"), QString("Velmora"));
+    QVERIFY(s.value("logo_pad").size() < 200); // nesting is cut at a depth the program can handle
+    save_settings(s);
+    QCOMPARE(load_settings().value("bedrijf_naam").size(), 20 * 1024 * 1024);
 }
 
 void TestSettings::save_writes_ascii_json_in_key_order() {

@@ -227,7 +227,7 @@ void TestHostileDocuments::bad_logo() {
     QFETCH(QString, kind);
     TestEnv env;
     QString logo = env.path("logo.png");
-    if (kind == "corrupt") write_file(logo, QByteArray("\x89PNG\r\n\x1a\n garbage garbage", 26));
+    if (kind == "corrupt") write_file(logo, QByteArray("\x89PNG\r\n\x1a\n garbage garbage"));
     if (kind == "empty") write_file(logo, {});
     if (kind == "dir") QVERIFY(QDir().mkpath(logo));
     if (kind == "svg") {

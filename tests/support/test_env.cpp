@@ -16,6 +16,7 @@ TestEnv::TestEnv(bool with_database, const QDate& pinned_today)
     credentials::use_file_store_only(true);
     set_today_for_tests(pinned_today);
     platform::set_hand_over_for_tests([](const QString&, const QString&) {});
+    set_busy_timeout_for_tests(100); // a locked database fails fast instead of after 5 s
     if (with_database) init_db();
 }
 
@@ -24,6 +25,7 @@ TestEnv::~TestEnv() {
     if (responder_->pending_dialogs() > 0 && !QTest::currentTestFailed())
         QTest::qFail("a scripted dialog never opened", __FILE__, __LINE__);
     responder_.reset();
+    set_busy_timeout_for_tests(-1);
     platform::set_hand_over_for_tests({});
     set_today_for_tests(QDate());
     QDir::setCurrent(old_cwd_);

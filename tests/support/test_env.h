@@ -7,7 +7,8 @@
 #include "core/ui/prompts.h"
 
 // A fresh world for one test: data directory and working directory in temporary folders,
-// credentials in the file store, today pinned, every prompt answered by a scripted responder.
+// credentials in the file store, today pinned, every prompt answered by a scripted responder, and a
+// short wait on a locked database.
 class TestEnv {
 public:
     explicit TestEnv(bool with_database = true, const QDate& pinned_today = QDate(2024, 6, 15));

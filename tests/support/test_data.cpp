@@ -1,0 +1,66 @@
+#include "support/test_data.h"
+
+#include "core/db.h"
+
+#include <optional>
+
+namespace {
+// INSERT of the valid values only; the column names are this file's own constants.
+qint64 insert_row(Db& db, const QString& table, const QList<std::pair<QString, QVariant>>& values) {
+    QStringList columns;
+    QVariantList binds;
+    for (const auto& [column, value] : values) {
+        if (!value.isValid()) continue;
+        columns << column;
+        binds << value;
+    }
+    const QString marks = QStringList(binds.size(), QStringLiteral("?")).join(',');
+    return db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks),
+                     binds);
+}
+} // namespace
+
+int insert_document(Db& db, const TestDocument& d) {
+    static int counter = 0;
+    const bool offerte = d.type == QStringLiteral("offerte");
+    const QString nummer = d.nummer.isEmpty() ? QStringLiteral("T-%1").arg(++counter) : d.nummer;
+    std::optional<Transaction> tx; // inside the caller's transaction when there is one
+    if (!db.in_transaction()) tx.emplace(db);
+    qint64 id = 0;
+    if (offerte)
+        id = insert_row(db, "offertes",
+                        {{"nummer", nummer},
+                         {"datum", d.datum},
+                         {"geldig_tot", d.geldig_tot},
+                         {"klant_id", d.klant_id},
+                         {"status", d.status}});
+    else
+        id = insert_row(db, "facturen",
+                        {{"nummer", nummer},
+                         {"datum", d.datum},
+                         {"type", d.type},
+                         {"klant_id", d.klant_id},
+                         {"leverancier", d.leverancier},
+                         {"leverancier_id", d.leverancier_id},
+                         {"status", d.status}});
+    for (const TestLine& l : d.regels)
+        insert_row(db, offerte ? "offerte_regels" : "factuur_regels",
+                   {{offerte ? "offerte_id" : "factuur_id", id},
+                    {"omschrijving", l.omschrijving},
+                    {"aantal", l.aantal},
+                    {"prijs", l.prijs},
+                    {"btw_tarief", l.btw_tarief}});
+    if (tx) tx->commit();
+    return int(id);
+}
+
+int insert_document(const TestDocument& document) {
+    Db db = get_db();
+    return insert_document(db, document);
+}
+
+void clear_tables(const QStringList& tables) {
+    Db db = get_db();
+    for (const QString& table : tables)
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+}
