@@ -46,6 +46,7 @@ QString fmt_amount(double amount) {
 
 QString fmt_eur(double amount) {
     if (!std::isfinite(amount)) return QStringLiteral("€ ") + nonfinite_amount(amount);
+    if (amount == 0) amount = 0.0; // zero is "€ 0,00", also when it came out of a subtraction as -0.0
     char out[600];
     const qsizetype n = dutch_amount(amount, out);
     QString text(n + 2, Qt::Uninitialized);

@@ -67,6 +67,7 @@ private slots:
     void eerdere_maand();
     void verschil_in_centen_data();
     void verschil_in_centen();
+    void elke_kant_eigen_totaal();
 };
 
 void TestBalans::lege_database() {
@@ -271,6 +272,23 @@ void TestBalans::verschil_in_centen() {
         QCOMPARE(page.waarschuwing()->text(),
                  QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + verschil +
                      QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"));
+}
+
+void TestBalans::elke_kant_eigen_totaal() {
+    TestEnv env;
+    leeg_maken();
+    factuur("2024-03-01", "verkoop", "openstaand", 100.0);
+    beginsaldo("100"); // activa 221 (debiteuren 121, kas 100), passiva 121 (resultaat 100, BTW 21)
+    BalansPage page;
+    page.refresh();
+    QVERIFY(page.waarschuwing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget*> links = page.findChildren<QWidget*>("links");
+    const QList<QWidget*> rechts = page.findChildren<QWidget*>("rechts");
+    QVERIFY(!links.isEmpty() && !rechts.isEmpty());
+    // The last row is the totals row.
+    QCOMPARE(label_teksten(*links.last()), (QStringList{"Totaal", QStringLiteral("€ 221,00")}));
+    QCOMPARE(label_teksten(*rechts.last()), (QStringList{"Totaal", QStringLiteral("€ 121,00")}));
 }
 
 QTEST_MAIN(TestBalans)

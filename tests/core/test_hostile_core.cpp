@@ -32,10 +32,11 @@ void TestHostileCore::settings_values_of_other_types_data() {
     QTest::newRow("integer") << QByteArray("12") << "12";
     QTest::newRow("huge integer") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
     QTest::newRow("negative") << QByteArray("-5") << "-5";
-    QTest::newRow("boolean") << QByteArray("true") << "true";
-    QTest::newRow("null") << QByteArray("null") << "";
-    QTest::newRow("list") << QByteArray("[1, \"a\"]") << "[1,\"a\"]";
-    QTest::newRow("object") << QByteArray("{\"a\": 1}") << "{\"a\":1}";
+    // No text and no number: read as absent, never printed raw ("KvK: {"a":1}" on a PDF).
+    QTest::newRow("boolean") << QByteArray("true") << "Mijn Bedrijf";
+    QTest::newRow("null") << QByteArray("null") << "Mijn Bedrijf";
+    QTest::newRow("list") << QByteArray("[1, \"a\"]") << "Mijn Bedrijf";
+    QTest::newRow("object") << QByteArray("{\"a\": 1}") << "Mijn Bedrijf";
     QTest::newRow("escapes") << QByteArray("\"a\\u0000b\\n\\\"\"") << QString::fromUtf8("a\0b\n\"", 5);
 }
 

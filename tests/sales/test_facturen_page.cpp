@@ -241,7 +241,7 @@ void TestFacturenPage::pdf_and_print_buttons() {
     QCOMPARE(handed.size(), 1);
     QVERIFY(handed[0].startsWith("print:") && handed[0].endsWith(".pdf"));
     const QString tijdelijk = handed[0].mid(6);
-    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(platform::run_temp_dir()).absoluteFilePath());
     QVERIFY(QFileInfo(tijdelijk).size() > 0);
     QFile::remove(tijdelijk);
 }
@@ -356,7 +356,7 @@ void TestFacturenPage::mail_prepares_message() {
                          .arg(aanhef, nummer));
     QCOMPARE(m.pdf_label, label);
     QVERIFY(m.pdf_path.endsWith(".pdf"));
-    QCOMPARE(QFileInfo(m.pdf_path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFileInfo(m.pdf_path).absolutePath(), QFileInfo(platform::run_temp_dir()).absoluteFilePath());
     QVERIFY(QFileInfo(m.pdf_path).size() > 0);
     QVERIFY(env.prompts().asked().isEmpty());
     QCOMPARE(get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString(), status);

@@ -139,8 +139,8 @@ BtwPeriode BTWPage::_periode() const {
 }
 
 void BTWPage::refresh() {
-    aangifte_ = bereken_btw_aangifte(_periode());
-    _draw();
+    aangifte_.reset();
+    if (bereken_of_fout(content_layout_, [this] { aangifte_ = bereken_btw_aangifte(_periode()); })) _draw();
 }
 
 void BTWPage::_draw() {
@@ -180,6 +180,7 @@ void BTWPage::_draw() {
 
 void BTWPage::_export() {
     if (!aangifte_) refresh();
+    if (!aangifte_) return; // the page says why
     const BtwAangifte a = *aangifte_;
     werkmap_opslaan(
         this, btw_export_bestandsnaam(a.periode),

@@ -45,8 +45,11 @@ void WinstVerliesPage::_build() {
 }
 
 void WinstVerliesPage::refresh() {
-    cijfers_ = bereken_winst_verlies(jaar_->currentData().toInt(), periode_->currentData().toInt());
-    _draw();
+    cijfers_.reset();
+    if (bereken_of_fout(content_, [this] {
+            cijfers_ = bereken_winst_verlies(jaar_->currentData().toInt(), periode_->currentData().toInt());
+        }))
+        _draw();
 }
 
 void WinstVerliesPage::_draw() {
@@ -111,6 +114,7 @@ void WinstVerliesPage::_divider() {
 
 void WinstVerliesPage::_export_excel() {
     if (!cijfers_) refresh();
+    if (!cijfers_) return; // the page says why
     const WinstVerlies w = *cijfers_;
     werkmap_opslaan(
         this, QStringLiteral("WnV_%1.xlsx").arg(w.jaar),
