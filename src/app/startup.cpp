@@ -1,16 +1,22 @@
 #include "app/startup.h"
 
+#include "app/administratie_slot.h"
 #include "app/main_window.h"
 #include "core/db.h"
+#include "core/db_foutmelding.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui/prompts.h"
 #include "core/ui/style.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 void install_palette(QApplication& app) {
@@ -24,21 +30,81 @@ void install_palette(QApplication& app) {
     p.setColor(QPalette::ButtonText, QColor("#4a5068"));
     app.setPalette(p);
 }
+
+void tell_settings_set_aside(const SetAsideSettings& aside) {
+    const QString file = QDir::toNativeSeparators(aside.file);
+    QString text =
+        aside.kept_as.isEmpty()
+            ? QStringLiteral("Het instellingenbestand %1 kon niet worden gelezen en ook niet opzij worden "
+                             "gezet.")
+                  .arg(file)
+            : QStringLiteral("Het instellingenbestand %1 kon niet worden gelezen. Het is bewaard als "
+                             "%2.")
+                  .arg(file, QDir::toNativeSeparators(aside.kept_as));
+    text += QStringLiteral(
+        "\n\nVelmora Pro start met de standaardinstellingen: vul uw bedrijfsgegevens opnieuw in "
+        "of zet een back-up terug.");
+    prompts::warning(nullptr, QStringLiteral("Instellingen"), text);
+}
+
+bool cannot_start(const QString& reason) {
+    prompts::critical(nullptr, QStringLiteral("Fout"),
+                      QStringLiteral("De database kan niet worden geopend.\n\n") + reason);
+    return false;
+}
+
+// Opens (creates, migrates) the database. False after telling the user why the program cannot go on. A
+// read-only administration that can still be read opens for reading: the pages show, every save refuses.
+bool open_database(bool folder_read_only) {
+    bool read_only = folder_read_only;
+    try {
+        init_db();
+    } catch (const DbError& e) {
+        if (folder_read_only && !QFile::exists(db_file()))
+            return cannot_start(QStringLiteral("De gegevensmap %1 is alleen-lezen: er kan geen administratie "
+                                               "worden aangemaakt.\n\nMelding van de database: %2")
+                                    .arg(QDir::toNativeSeparators(data_dir()), e.text()));
+        if (!is_alleen_lezen(e)) return cannot_start(db_foutmelding(e));
+        read_only = true;
+        try {
+            get_db().scalar("SELECT COUNT(*) FROM facturen");
+        } catch (const DbError& unreadable) {
+            return cannot_start(db_foutmelding(unreadable));
+        }
+    }
+    if (read_only)
+        prompts::warning(nullptr, QStringLiteral("Alleen-lezen"),
+                         alleen_lezen_melding() +
+                             QStringLiteral("\n\nU kunt de administratie wel bekijken."));
+    return true;
+}
 } // namespace
 
 int run_velmora(QApplication& app) {
+    // Before the first widget: standard buttons, file choosers and context menus in Dutch.
+    QTranslator qt_dutch;
+    if (qt_dutch.load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_dutch);
+
     if (!ensure_data_dir()) {
         prompts::critical(nullptr, "Fout",
                           QStringLiteral("De gegevensmap %1 kan niet worden aangemaakt.").arg(data_dir()));
         return 1;
     }
-    try {
-        init_db();
-    } catch (const DbError& e) {
-        prompts::critical(nullptr, "Fout",
-                          QStringLiteral("De database kan niet worden geopend:\n%1").arg(e.text()));
+    // A second copy on the same data ends here, before it has touched anything.
+    const AdministratieSlot slot(data_dir());
+    if (slot.uitkomst() == AdministratieSlot::Uitkomst::AlGeopend) {
+        prompts::warning(
+            nullptr, QStringLiteral("Velmora Pro"),
+            QStringLiteral("Velmora Pro is al geopend op deze administratie (%1).\n\nGebruik het venster "
+                           "dat al open is: met twee vensters zou het ene de wijzigingen van het andere "
+                           "overschrijven.")
+                .arg(QDir::toNativeSeparators(data_dir())));
         return 1;
     }
+
+    const std::optional<SetAsideSettings> aside = set_aside_unreadable_settings();
     const double scale = parse_ui_scale(load_settings().value("ui_scale", "1.0"));
 
     // Amount and quantity fields show and accept Dutch decimal commas, whatever the system's locale.
@@ -46,6 +112,9 @@ int run_velmora(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
     install_palette(app);
     _apply_ui_scale(&app, scale);
+
+    if (aside) tell_settings_set_aside(*aside);
+    if (!open_database(slot.uitkomst() == AdministratieSlot::Uitkomst::NietSchrijfbaar)) return 1;
 
     MainWindow window;
     window.show();

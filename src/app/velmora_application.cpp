@@ -1,6 +1,6 @@
 #include "app/velmora_application.h"
 
-#include "core/db.h"
+#include "core/db_foutmelding.h"
 #include "core/ui/prompts.h"
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -17,10 +17,8 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
 void report_current_error(QWidget* parent) {
     try {
         throw;
-    } catch (const DbError& e) {
-        prompts::critical(parent, "Fout", e.text());
     } catch (const std::exception& e) {
-        prompts::critical(parent, "Fout", QString::fromUtf8(e.what()));
+        prompts::critical(parent, "Fout", foutmelding(e));
     } catch (...) {
         prompts::critical(parent, "Fout", "Er is een onverwachte fout opgetreden.");
     }

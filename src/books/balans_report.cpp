@@ -34,7 +34,7 @@ Balans bereken_balans(int jaar, int maand) {
     QSqlQuery q = db.exec("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
                           "WHERE datum <= ? ORDER BY id",
                           {eind});
-    while (q.next()) {
+    while (next_row(q)) {
         bankregels += q.value(0).toDouble();
         if (q.value(2).toString() == QLatin1String("factuur") && !q.value(1).isNull())
             via_bank.insert(q.value(1).toInt());
@@ -47,7 +47,7 @@ Balans bereken_balans(int jaar, int maand) {
     q = db.exec("SELECT id, datum, type, status FROM facturen "
                 "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
                 {eind});
-    while (q.next()) {
+    while (next_row(q)) {
         const int id = q.value(0).toInt();
         const Totalen t = totalen.value(id);
         const bool verkoop = q.value(2).toString() == QLatin1String("verkoop");
@@ -65,14 +65,14 @@ Balans bereken_balans(int jaar, int maand) {
 
     double kosten_tot_eind = 0, kosten_periode = 0;
     q = db.exec("SELECT datum, bedrag FROM kosten WHERE datum <= ? ORDER BY id", {eind});
-    while (q.next()) {
+    while (next_row(q)) {
         const double bedrag = q.value(1).toDouble();
         kosten_tot_eind += bedrag;
         if (q.value(0).toString() >= van) kosten_periode += bedrag;
     }
     double km = 0;
     q = db.exec("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, eind});
-    while (q.next())
+    while (next_row(q))
         km += q.value(0).toDouble();
 
     b.kas =

@@ -88,12 +88,12 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bij
         }
         // Any other rate text stays out of the return.
     };
-    for (QSqlQuery q = regels(db, "verkoop", periode); q.next();)
+    for (QSqlQuery q = regels(db, "verkoop", periode); next_row(q);)
         boek_omzet(q, 1.0);
-    for (QSqlQuery q = regels(db, "creditnota", periode); q.next();)
+    for (QSqlQuery q = regels(db, "creditnota", periode); next_row(q);)
         boek_omzet(q, -1.0);
 
-    for (QSqlQuery q = regels(db, "inkoop", periode); q.next();) {
+    for (QSqlQuery q = regels(db, "inkoop", periode); next_row(q);) {
         const double netto = q.value(0).toDouble() * q.value(1).toDouble();
         const double btw = netto * btw_rate(tarief_van(q.value(2)));
         a.inkoop_g += netto;
@@ -106,7 +106,7 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bij
     for (QSqlQuery q = db.exec("SELECT bedrag, btw_tarief, omschrijving, datum, leverancier FROM kosten "
                                "WHERE datum BETWEEN ? AND ? ORDER BY id",
                                {periode.van, periode.tot});
-         q.next();) {
+         next_row(q);) {
         const double rate = btw_rate(tarief_van(q.value(1)));
         const double basis = q.value(0).toDouble() / (1 + rate);
         a.kosten_g += basis;

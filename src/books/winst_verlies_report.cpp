@@ -48,7 +48,7 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen) {
     const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {}, van, tot);
     QSqlQuery q =
         db.exec("SELECT id, type FROM facturen WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
-    while (q.next()) {
+    while (next_row(q)) {
         const double netto = totalen.value(q.value(0).toInt()).netto;
         const QString type = q.value(1).toString();
         if (type == QLatin1String("verkoop"))
@@ -64,7 +64,7 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen) {
     q = db.exec("SELECT categorie, bedrag, btw_tarief, omschrijving, datum, leverancier FROM kosten "
                 "WHERE datum BETWEEN ? AND ? ORDER BY id",
                 {van, tot});
-    while (q.next()) {
+    while (next_row(q)) {
         const QString cat = q.value(0).toString();
         const double netto = kosten_netto(q.value(1).toDouble(), q.value(2).toString());
         if (met_bijdragen)
@@ -82,7 +82,7 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
 
     q = db.exec("SELECT vergoeding FROM kilometers WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
-    while (q.next())
+    while (next_row(q))
         w.km += q.value(0).toDouble();
 
     double groepen = 0;

@@ -22,6 +22,10 @@ QString error_text(const QSqlError& e) {
     QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return t.trimmed();
 }
+
+DbError db_error(const QSqlError& e) {
+    return DbError(error_text(e), e.nativeErrorCode().toInt());
+}
 } // namespace
 
 Db::Db(const QString& path) : name_(next_connection_name()) {
@@ -29,11 +33,13 @@ Db::Db(const QString& path) : name_(next_connection_name()) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout_ms()));
     if (!db.open()) {
-        QString text = error_text(db.lastError());
+        DbError error = db_error(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         name_.clear();
-        throw DbError(text.isEmpty() ? QStringLiteral("Database kan niet worden geopend: ") + path : text);
+        if (error.text().isEmpty())
+            throw DbError(QStringLiteral("Database kan niet worden geopend: ") + path);
+        throw error;
     }
 }
 
@@ -76,30 +82,30 @@ QSqlDatabase Db::handle() const {
 QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(error_text(q.lastError()));
+    if (!q.prepare(sql)) throw db_error(q.lastError());
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
-    if (!q.exec()) throw DbError(error_text(q.lastError()));
+    if (!q.exec()) throw db_error(q.lastError());
     return q;
 }
 
 QList<QSqlRecord> Db::rows(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = exec(sql, binds);
     QList<QSqlRecord> out;
-    while (q.next())
+    while (next_row(q))
         out.append(q.record());
     return out;
 }
 
 std::optional<QSqlRecord> Db::row(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = exec(sql, binds);
-    if (q.next()) return q.record();
+    if (next_row(q)) return q.record();
     return std::nullopt;
 }
 
 QVariant Db::scalar(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = exec(sql, binds);
-    return q.next() ? q.value(0) : QVariant();
+    return next_row(q) ? q.value(0) : QVariant();
 }
 
 qint64 Db::insert(const QString& sql, const QVariantList& binds) {
@@ -108,12 +114,12 @@ qint64 Db::insert(const QString& sql, const QVariantList& binds) {
 }
 
 void Db::begin() {
-    if (!handle().transaction()) throw DbError(error_text(handle().lastError()));
+    if (!handle().transaction()) throw db_error(handle().lastError());
     in_transaction_ = true;
 }
 
 void Db::commit() {
-    if (!handle().commit()) throw DbError(error_text(handle().lastError()));
+    if (!handle().commit()) throw db_error(handle().lastError());
     in_transaction_ = false;
 }
 
@@ -141,4 +147,10 @@ void set_busy_timeout_for_tests(int milliseconds) {
 
 Db get_db() {
     return Db(db_file());
+}
+
+bool next_row(QSqlQuery& q) {
+    if (q.next()) return true;
+    if (q.lastError().isValid()) throw db_error(q.lastError());
+    return false;
 }

@@ -8,14 +8,18 @@
 #include <stdexcept>
 #include <type_traits>
 
-// A failed statement: carries the driver's text, shown to the user as it is.
+// A failed statement: carries the driver's text and SQLite's result code (0 when none is known);
+// db_foutmelding (core/db_foutmelding.h) says in Dutch what it means for the user.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit DbError(const QString& text, int code = 0)
+        : std::runtime_error(text.toStdString()), text_(text), code_(code) {}
     const QString& text() const { return text_; }
+    int code() const { return code_; }
 
 private:
     QString text_;
+    int code_;
 };
 
 // One connection to the database file, for one piece of work. Move-only; the connection closes
@@ -68,6 +72,10 @@ Db get_db();
 // How long a connection waits for a lock another connection or program holds before the statement
 // fails with "database is locked". Users get 5 s; tests that lock the file on purpose need not wait.
 void set_busy_timeout_for_tests(int milliseconds); // a negative value returns to the 5 s
+
+// QSqlQuery::next that tells a failed step (a damaged page, a lost disk) from the end of the rows: it
+// throws DbError, so no figure is ever made of part of the rows.
+bool next_row(QSqlQuery& q);
 
 // A text to bind as typed: a null QString would bind as NULL, this binds it as empty text.
 inline QVariant bind_text(const QString& s) {

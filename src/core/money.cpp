@@ -41,12 +41,14 @@ QString nonfinite_amount(double amount) {
 
 QString fmt_amount(double amount) {
     if (!std::isfinite(amount)) return nonfinite_amount(amount);
+    if (amount == 0) amount = 0.0; // as fmt_eur: zero has no sign
     char out[600];
     return QString::fromLatin1(out, dutch_amount(amount, out));
 }
 
 QString fmt_eur(double amount) {
     if (!std::isfinite(amount)) return QStringLiteral("€ ") + nonfinite_amount(amount);
+    if (amount == 0) amount = 0.0; // zero is "€ 0,00", also when it came out of a subtraction as -0.0
     char out[600];
     const qsizetype n = dutch_amount(amount, out);
     QString text(n + 2, Qt::Uninitialized);
@@ -123,7 +125,7 @@ QHash<int, Totalen> sum_lines(QSqlQuery& q) {
     QHash<int, Totalen> out;
     int current = -1;
     Totalen* t = nullptr;
-    while (q.next()) {
+    while (next_row(q)) {
         const int id = q.value(0).toInt();
         if (id != current || !t) {
             current = id;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #ifdef Q_OS_WIN
 #include <shellapi.h>
@@ -44,10 +45,17 @@ bool print_file(const QString& path) {
     return hand_over(QStringLiteral("print"), path);
 }
 
+QString run_temp_dir() {
+    // Removed at exit by its destructor: printed and mailed PDFs do not pile up in the system's folder.
+    static QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-XXXXXX")));
+    return dir.isValid() ? dir.path() : QDir::tempPath();
+}
+
 QString unique_temp_path(const QString& prefix, const QString& suffix) {
-    QTemporaryFile f(QDir(QDir::tempPath()).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
+    const QDir dir(run_temp_dir());
+    QTemporaryFile f(dir.filePath(prefix + QStringLiteral("XXXXXX") + suffix));
     f.setAutoRemove(false);
-    if (!f.open()) return QDir(QDir::tempPath()).filePath(prefix + suffix);
+    if (!f.open()) return dir.filePath(prefix + suffix);
     return f.fileName();
 }
 

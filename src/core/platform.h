@@ -9,8 +9,12 @@ namespace platform {
 bool open_file(const QString& path);
 bool print_file(const QString& path);
 
-// A new, unique path in the system's temporary directory, e.g. unique_temp_path("factuur_", ".pdf").
-// The file is created empty so the name stays taken; it is not removed afterwards.
+// This run's own folder in the system's temporary directory, made on first use and removed with
+// everything in it when the program ends.
+QString run_temp_dir();
+
+// A new, unique path in this run's temporary folder, e.g. unique_temp_path("factuur_", ".pdf").
+// The file is created empty so the name stays taken; it goes when the run's folder goes.
 QString unique_temp_path(const QString& prefix, const QString& suffix);
 
 // Replaces the characters a file name cannot hold (/ \ : * ? " < > |) with "-".

@@ -3,7 +3,10 @@
 #include "core/credential_store.h"
 #include "core/paths.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -49,32 +52,40 @@ const QStringList& CREDENTIAL_KEYS() {
 }
 
 namespace {
-QString json_to_text(const ordered_json& v) {
+// Every setting is text; a number is its own text ("ui_scale": 1.5). Anything else (true, null, a list,
+// an object) would be printed raw on an invoice, so it counts as absent.
+std::optional<QString> json_to_text(const ordered_json& v) {
     if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-    if (v.is_null()) return QString();
-    return QString::fromStdString(v.dump());
+    if (v.is_number()) return QString::fromStdString(v.dump());
+    return std::nullopt;
+}
+
+// The settings file's object; nullopt when the file cannot be opened or holds no JSON object.
+std::optional<ordered_json> read_settings_object(QFile& f) {
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    try {
+        // Values nested deeper than any setting needs are left out while parsing: copying or
+        // printing one of thousands of levels would overflow the stack.
+        const auto shallow = [](int depth, ordered_json::parse_event_t event, ordered_json&) {
+            return depth < 64 || (event != ordered_json::parse_event_t::object_start &&
+                                  event != ordered_json::parse_event_t::array_start);
+        };
+        ordered_json doc = ordered_json::parse(f.readAll().toStdString(), shallow);
+        if (doc.is_object()) return doc;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 } // namespace
 
 Settings load_settings() {
     Settings s = DEFAULT_SETTINGS();
     QFile f(settings_file());
-    if (f.open(QIODevice::ReadOnly)) {
-        try {
-            // Values nested deeper than any setting needs are left out while parsing: copying or
-            // printing one of thousands of levels would overflow the stack.
-            const auto shallow = [](int depth, ordered_json::parse_event_t event, ordered_json&) {
-                return depth < 64 || (event != ordered_json::parse_event_t::object_start &&
-                                      event != ordered_json::parse_event_t::array_start);
-            };
-            ordered_json doc = ordered_json::parse(f.readAll().toStdString(), shallow);
-            if (doc.is_object())
-                for (auto it = doc.begin(); it != doc.end(); ++it)
-                    s.set(QString::fromStdString(it.key()), json_to_text(it.value()));
-        } catch (const std::exception&) {
-            s = DEFAULT_SETTINGS(); // a corrupt file loads as the defaults
-        }
-    }
+    // A missing or corrupt file loads as the defaults.
+    if (const std::optional<ordered_json> doc = read_settings_object(f))
+        for (auto it = doc->begin(); it != doc->end(); ++it)
+            if (const std::optional<QString> text = json_to_text(it.value()))
+                s.set(QString::fromStdString(it.key()), *text);
     // Credentials live in the credential store. A save never leaves one in the file, so a value in clear
     // there was written since (an older version, a restored file) and wins; the next save moves it out.
     for (const QString& key : CREDENTIAL_KEYS()) {
@@ -83,6 +94,20 @@ Settings load_settings() {
         if (stored && !stored->isEmpty()) s.set(key, *stored);
     }
     return s;
+}
+
+std::optional<SetAsideSettings> set_aside_unreadable_settings() {
+    QFile f(settings_file());
+    if (!f.exists() || read_settings_object(f)) return std::nullopt;
+    f.close();
+    const QFileInfo info(f.fileName());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target =
+        info.dir().filePath(QStringLiteral("%1.onleesbaar-%2.json").arg(info.completeBaseName(), stamp));
+    for (int n = 2; QFile::exists(target); ++n)
+        target = info.dir().filePath(
+            QStringLiteral("%1.onleesbaar-%2-%3.json").arg(info.completeBaseName(), stamp).arg(n));
+    return SetAsideSettings{f.fileName(), f.rename(target) ? target : QString()};
 }
 
 void save_settings(const Settings& settings) {

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The settings mapping: text keys to text values, in the order the keys were first set.
 class Settings {
@@ -27,7 +28,18 @@ const Settings& DEFAULT_SETTINGS();
 // Keys kept in the credential store instead of the settings file.
 const QStringList& CREDENTIAL_KEYS();
 
+// Values of another JSON type than text or number (an object where a name belongs) read as absent, so
+// the key keeps its default.
 Settings load_settings();
 // Writes the whole mapping (two-space indent, ASCII only); throws std::runtime_error with a Dutch
 // reason when the file cannot be written. Credentials go to the credential store.
 void save_settings(const Settings& settings);
+
+// A settings file that cannot be read as settings (no JSON object, random bytes, an unreadable file) is
+// renamed with the date and time, so the defaults the program then runs on never overwrite it. Called at
+// start; nullopt when the file reads or is absent. `kept_as` is empty when it could not be renamed.
+struct SetAsideSettings {
+    QString file;
+    QString kept_as;
+};
+std::optional<SetAsideSettings> set_aside_unreadable_settings();

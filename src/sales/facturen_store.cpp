@@ -194,7 +194,7 @@ FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
 
     FactuurLijsten out;
     const bool inkoop = type == QLatin1String("inkoop");
-    while (q.next()) {
+    while (next_row(q)) {
         FactuurRij rij;
         rij.id = q.value(0).toInt();
         rij.nummer = q.value(1).toString();

@@ -192,6 +192,9 @@ private slots:
             other.exec("ROLLBACK");
         }
         QCOMPARE(env.prompts().titles(), QStringList({"Verwijderen", "Fout"}));
+        QVERIFY2(env.prompts().last().text.startsWith("De database is in gebruik door een ander programma. "
+                                                      "Probeer het opnieuw."),
+                 qPrintable(env.prompts().last().text));
         QVERIFY2(env.prompts().last().text.contains("locked"), qPrintable(env.prompts().last().text));
         QCOMPARE(count(reg.tabel), before);
         QCOMPARE(row_of(table, id), row);

@@ -208,7 +208,7 @@ void TestMainWindow::scale_table() {
 void TestMainWindow::stored_scale_that_is_no_number_starts_at_one() {
     QCOMPARE(parse_ui_scale("groot"), 1.0);
     QCOMPARE(parse_ui_scale(""), 1.0);
-    QCOMPARE(parse_ui_scale("-2"), 1.0);
+    QCOMPARE(parse_ui_scale("-2"), 0.75); // a number, outside the table: its nearest end
     QCOMPARE(parse_ui_scale("1.25"), 1.25);
 }
 

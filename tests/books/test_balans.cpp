@@ -60,6 +60,7 @@ private slots:
     void lege_kolommen_blijven_eindig();
     void vreemde_datums();
     void bedragen_voorbij_elke_double();
+    void elke_kant_eigen_totaal();
 };
 
 void TestBalans::lege_database() {
@@ -330,6 +331,23 @@ void TestBalans::bedragen_voorbij_elke_double() {
     const Balans b = bereken_balans(2024, 5);
     QVERIFY(!std::isfinite(b.verschil));
     QVERIFY(!b.in_evenwicht);
+}
+
+void TestBalans::elke_kant_eigen_totaal() {
+    TestEnv env;
+    leeg_maken();
+    insert_document({"verkoop", "2024-03-01", {{1, 100.0}}, "openstaand"});
+    beginsaldo("100"); // activa 221 (debiteuren 121, kas 100), passiva 121 (resultaat 100, BTW 21)
+    BalansPage page;
+    page.refresh();
+    QVERIFY(page.waarschuwing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget*> links = page.findChildren<QWidget*>("links");
+    const QList<QWidget*> rechts = page.findChildren<QWidget*>("rechts");
+    QVERIFY(!links.isEmpty() && !rechts.isEmpty());
+    // The last row is the totals row.
+    QCOMPARE(label_teksten(*links.last()), (QStringList{"Totaal", QStringLiteral("€ 221,00")}));
+    QCOMPARE(label_teksten(*rechts.last()), (QStringList{"Totaal", QStringLiteral("€ 121,00")}));
 }
 
 QTEST_MAIN(TestBalans)

@@ -31,6 +31,7 @@ void TestMoney::fmt_eur_cases_data() {
     QTest::newRow("-1200") << -1200.0 << QString::fromUtf8("€ -1.200,00");
     QTest::newRow("milliard") << 1e9 << QString::fromUtf8("€ 1.000.000.000,00");
     QTest::newRow("zero") << 0.0 << QString::fromUtf8("€ 0,00");
+    QTest::newRow("negative zero") << -0.0 << QString::fromUtf8("€ 0,00");
     QTest::newRow("0.125 ties to even") << 0.125 << QString::fromUtf8("€ 0,12");
     QTest::newRow("0.375 ties to even") << 0.375 << QString::fromUtf8("€ 0,38");
     QTest::newRow("2.675 below the half") << 2.675 << QString::fromUtf8("€ 2,67");

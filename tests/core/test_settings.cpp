@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestSettings : public QObject {
@@ -25,6 +27,8 @@ private slots:
     void secret_in_clear_moves_out_at_next_save();
     void credential_file_is_private();
     void failed_save_throws();
+    void unreadable_file_is_set_aside_data();
+    void unreadable_file_is_set_aside();
 };
 
 void TestSettings::defaults_in_order() {
@@ -77,10 +81,11 @@ void TestSettings::values_of_other_types_data() {
     QTest::newRow("integer") << QByteArray("12") << "12";
     QTest::newRow("huge integer") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
     QTest::newRow("negative") << QByteArray("-5") << "-5";
-    QTest::newRow("boolean") << QByteArray("true") << "true";
-    QTest::newRow("null") << QByteArray("null") << "";
-    QTest::newRow("list") << QByteArray("[1, \"a\"]") << "[1,\"a\"]";
-    QTest::newRow("object") << QByteArray("{\"a\": 1}") << "{\"a\":1}";
+    // No text and no number: read as absent, never printed raw ("KvK: {"a":1}" on a PDF).
+    QTest::newRow("boolean") << QByteArray("true") << "Mijn Bedrijf";
+    QTest::newRow("null") << QByteArray("null") << "Mijn Bedrijf";
+    QTest::newRow("list") << QByteArray("[1, \"a\"]") << "Mijn Bedrijf";
+    QTest::newRow("object") << QByteArray("{\"a\": 1}") << "Mijn Bedrijf";
     QTest::newRow("escapes") << QByteArray("\"a\\u0000b\\n\\\"\"") << QString::fromUtf8("a\0b\n\"", 5);
 }
 
@@ -211,6 +216,54 @@ void TestSettings::failed_save_throws() {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, save_settings(s));
     set_data_dir_for_tests(real);
     QCOMPARE(load_settings().value("bedrijf_naam"), QString("Eerste"));
+}
+
+void TestSettings::unreadable_file_is_set_aside_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("invalid json") << QByteArray("{\"bedrijf_naam\": \"Jansen\"") << true;
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 256);
+    QTest::newRow("random bytes") << noise << true;
+    QTest::newRow("an array") << QByteArray(R"([{"bedrijf_naam": "Jansen"}])") << true;
+    QTest::newRow("a text") << QByteArray(R"("Jansen")") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("an object") << QByteArray(R"({"bedrijf_naam": "Jansen"})") << false;
+    QTest::newRow("an empty object") << QByteArray("{}") << false;
+}
+
+void TestSettings::unreadable_file_is_set_aside() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    TestEnv env(false);
+    write_file(settings_file(), content);
+    const auto aside = set_aside_unreadable_settings();
+    QCOMPARE(aside.has_value(), unreadable);
+    if (!unreadable) {
+        QCOMPARE(read_file(settings_file()), content);
+        return;
+    }
+    QCOMPARE(aside->file, settings_file());
+    QVERIFY2(QRegularExpression("/velmora_settings\\.onleesbaar-\\d{8}-\\d{6}\\.json$")
+                 .match(aside->kept_as)
+                 .hasMatch(),
+             qPrintable(aside->kept_as));
+    QCOMPARE(QFileInfo(aside->kept_as).absolutePath(), QFileInfo(data_dir()).absoluteFilePath());
+    QCOMPARE(read_file(aside->kept_as), content);
+    QVERIFY(!QFile::exists(settings_file()));
+    // The run goes on with the defaults; saving them leaves the kept file as it was.
+    Settings s = load_settings();
+    QCOMPARE(s, DEFAULT_SETTINGS());
+    s.set("bedrijf_naam", "Nieuw");
+    save_settings(s);
+    QCOMPARE(read_file(aside->kept_as), content);
+    // A second damaged file on the same second gets its own name.
+    write_file(settings_file(), "kapot");
+    const auto again = set_aside_unreadable_settings();
+    QVERIFY(again && !again->kept_as.isEmpty() && again->kept_as != aside->kept_as);
+    QCOMPARE(read_file(aside->kept_as), content);
+    QVERIFY(!set_aside_unreadable_settings()); // absent now
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

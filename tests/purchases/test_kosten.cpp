@@ -2,6 +2,8 @@
 #include "app/main_window.h"
 #include "books/rekeningen_store.h"
 #include "core/db.h"
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
 #include "core/ui/register_table.h"
 #include "purchases/kosten_store.h"
 #include "purchases/ui/kosten_dialog.h"
@@ -12,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +59,7 @@ private slots:
     void save_refuses_zero_amount_data();
     void save_refuses_zero_amount();
     void save_and_reload_roundtrip();
+    void typed_date_and_amount_saved_as_typed();
     void load_replaces_unknown_values_with_defaults();
     void account_tag_saved_and_reselected();
     void page_lists_formats_and_totals();
@@ -168,6 +169,30 @@ void TestKosten::save_and_reload_roundtrip() {
     again._save();
     QCOMPARE(count_kosten(), before);
     QCOMPARE(kosten_row(id).value("bedrag").toDouble(), 70.0);
+}
+
+void TestKosten::typed_date_and_amount_saved_as_typed() {
+    TestEnv env;
+    // The program's own default notation, set at start.
+    const auto restore = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    KostenDialog dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    // Typed the way a Dutch user does: hyphens in the date, the keypad's point in the amount.
+    dlg.datum->setFocus(Qt::TabFocusReason);
+    dlg.datum->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(dlg.datum, "15-02-2026");
+    dlg.bedrag->setFocus(Qt::TabFocusReason);
+    dlg.bedrag->selectAll();
+    QTest::keyClicks(dlg.bedrag, "25.50");
+    dlg.btn_opslaan->click();
+    QVERIFY(env.prompts().asked().isEmpty());
+    Db db = get_db();
+    const auto row = db.row("SELECT datum, bedrag FROM kosten ORDER BY id DESC LIMIT 1");
+    QVERIFY(row);
+    QCOMPARE(row->value("datum").toString(), QString("2026-02-15"));
+    QCOMPARE(row->value("bedrag").toDouble(), 25.5);
 }
 
 void TestKosten::load_replaces_unknown_values_with_defaults() {

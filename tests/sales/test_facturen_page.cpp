@@ -66,25 +66,13 @@ QList<int> ids(RegisterTable* t) {
 
 // Points the system's temporary folder at a folder of its own while alive, so that the files a
 // test makes there can be found.
-class EigenTemp {
-public:
-    explicit EigenTemp(const QString& map)
-        : oud_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR")) {
-        QDir().mkpath(map);
-        qputenv("TMPDIR", QFile::encodeName(map));
-    }
-    ~EigenTemp() {
-        if (had_)
-            qputenv("TMPDIR", oud_);
-        else
-            qunsetenv("TMPDIR");
-    }
-    QStringList pdfs() const { return QDir(QDir::tempPath()).entryList({"*.pdf"}, QDir::Files); }
-
-private:
-    QByteArray oud_;
-    bool had_;
-};
+// The PDFs in this run's temporary folder that were not there before.
+QStringList nieuwe_pdfs(const QStringList& voor) {
+    QStringList out;
+    for (const QString& f : QDir(platform::run_temp_dir()).entryList({"*.pdf"}, QDir::Files))
+        if (!voor.contains(f)) out << f;
+    return out;
+}
 
 } // namespace
 
@@ -281,7 +269,7 @@ void TestFacturenPage::pdf_and_print_buttons() {
     QCOMPARE(handed.size(), 1);
     QVERIFY(handed[0].startsWith("print:") && handed[0].endsWith(".pdf"));
     const QString tijdelijk = handed[0].mid(6);
-    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(platform::run_temp_dir()).absoluteFilePath());
     QVERIFY(QFileInfo(tijdelijk).size() > 0);
     QFile::remove(tijdelijk);
 }
@@ -383,12 +371,12 @@ void TestFacturenPage::mail_prepares_message() {
     const QString status =
         get_db().scalar("SELECT status FROM facturen WHERE nummer = ?", {nummer}).toString();
 
-    const EigenTemp temp(env.path("tmp"));
+    const QStringList voor = nieuwe_pdfs({});
     QStringList getoond, bijlagen;
     on_dialog<MailDialog>(env.prompts(), [&](MailDialog& d) {
         getoond << d.to_edit()->text() << d.subject_edit()->text() << d.body_edit()->toPlainText()
                 << d.findChild<QLabel*>("mail_bijlage")->text();
-        bijlagen = temp.pdfs(); // drawn before the dialog opened
+        bijlagen = nieuwe_pdfs(voor); // drawn before the dialog opened
         d.reject();
     });
     QVERIFY(click_row_button(page.tbl_open, 0, "mail"));
@@ -399,10 +387,10 @@ void TestFacturenPage::mail_prepares_message() {
                               .arg(aanhef, nummer),
                           "📎 Bijlage: " + label}));
     QCOMPARE(bijlagen.size(), 1);
-    const QFileInfo pdf(QDir(QDir::tempPath()).filePath(bijlagen[0]));
+    const QFileInfo pdf(QDir(platform::run_temp_dir()).filePath(bijlagen[0]));
     QCOMPARE(pdf.suffix(), QString("pdf"));
     QVERIFY(pdf.size() > 0);
-    QCOMPARE(temp.pdfs(), bijlagen); // kept after the dialog closed
+    QCOMPARE(nieuwe_pdfs(voor), bijlagen); // kept after the dialog closed
     QCOMPARE(env.prompts().asked().size(), 1);
     QCOMPARE(env.prompts().last().kind, prompts::Kind::Dialog);
     QCOMPARE(env.prompts().last().title, QString("E-mail versturen"));

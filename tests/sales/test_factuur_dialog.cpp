@@ -547,7 +547,7 @@ void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
     QVERIFY(handed[0].startsWith("print:"));
     const QString tijdelijk = handed[0].mid(6);
     QVERIFY(tijdelijk.endsWith(".pdf"));
-    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFileInfo(tijdelijk).absolutePath(), QFileInfo(platform::run_temp_dir()).absoluteFilePath());
     QVERIFY(QFileInfo(tijdelijk).size() > 0);
     dlg.btn_print->click();
     QCOMPARE(handed.size(), 2);

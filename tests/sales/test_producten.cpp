@@ -1,4 +1,5 @@
 #include "core/db.h"
+#include "core/ui/amount_field.h"
 #include "core/ui/register_table.h"
 #include "sales/producten_store.h"
 #include "sales/ui/product_dialog.h"
@@ -8,7 +9,6 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(again.inp_naam->text(), QString("Licentie"));
         QCOMPARE(again.inp_prijs->value(), 49.95);
         QCOMPARE(again.cmb_btw->currentText(), QString("9%"));
+    }
+
+    void typed_price_saved_as_typed() {
+        TestEnv env;
+        // The program's own default notation, set at start.
+        const auto restore = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        ProductDialog dlg(nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.inp_naam->setText("Uurtarief");
+        dlg.inp_prijs->setFocus(Qt::TabFocusReason);
+        dlg.inp_prijs->selectAll();
+        QTest::keyClicks(dlg.inp_prijs, "1250.5"); // not € 12.505,00
+        dlg._save();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(load_product(*dlg.saved_id())->prijs, 1250.5);
     }
 
     void unknown_code_loads_as_21_and_stock_is_kept() {

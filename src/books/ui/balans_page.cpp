@@ -43,8 +43,12 @@ void BalansPage::_build() {
 }
 
 void BalansPage::refresh() {
-    cijfers_ = bereken_balans(jaar_->currentData().toInt(), maand_->currentData().toInt());
-    _draw();
+    cijfers_.reset();
+    waarschuwing_ = nullptr;
+    if (bereken_of_fout(card_, [this] {
+            cijfers_ = bereken_balans(jaar_->currentData().toInt(), maand_->currentData().toInt());
+        }))
+        _draw();
 }
 
 void BalansPage::_draw() {
@@ -92,8 +96,9 @@ void BalansPage::_draw() {
     _row({}, {}, QStringLiteral("  Kortlopende leningen"), fmt_eur(b.kort_leningen), Soort::Gewoon);
     rows_->addSpacing(8);
     _divider(true);
+    // Each side its own total: when they differ, the difference shows here too.
     _row(QStringLiteral("Totaal"), fmt_eur(b.totaal_activa), QStringLiteral("Totaal"),
-         fmt_eur(b.totaal_activa), Soort::Totaal);
+         fmt_eur(b.totaal_passiva), Soort::Totaal);
     card_->addStretch();
 
     if (!b.in_evenwicht) {

@@ -151,9 +151,9 @@ BtwPeriode BTWPage::_periode() const {
 }
 
 void BTWPage::refresh() {
+    aangifte_.reset();
     periode_ = _periode();
-    aangifte_ = bereken_btw_aangifte(*periode_);
-    _draw();
+    if (bereken_of_fout(content_layout_, [this] { aangifte_ = bereken_btw_aangifte(*periode_); })) _draw();
 }
 
 void BTWPage::_toon_bijdragen(const QString& bron, const QString& titel) {
@@ -205,6 +205,7 @@ void BTWPage::_draw() {
 
 void BTWPage::_export() {
     if (!aangifte_) refresh();
+    if (!aangifte_) return; // the page says why
     const BtwAangifte a = *aangifte_;
     werkmap_opslaan(
         this, btw_export_bestandsnaam(a.periode),

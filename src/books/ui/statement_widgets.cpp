@@ -2,6 +2,7 @@
 
 #include "books/winst_verlies_report.h"
 #include "core/clock.h"
+#include "core/db_foutmelding.h"
 #include "core/ui/prompts.h"
 
 #include <QComboBox>
@@ -87,6 +88,26 @@ void inhoud_legen(QLayout* layout) {
             inhoud_legen(l);
         delete item;
     }
+}
+
+bool bereken_of_fout(QVBoxLayout* inhoud, const std::function<void()>& bereken) {
+    QString reden;
+    try {
+        bereken();
+        return true;
+    } catch (const std::exception& e) {
+        reden = foutmelding(e);
+    }
+    inhoud_legen(inhoud);
+    QLabel* fout =
+        tekst_label(QStringLiteral("Fout: de cijfers konden niet worden berekend.\n\n") + reden,
+                    QStringLiteral("color: #b91c1c; background: #fef2f2; border: 1px solid #fca5a5; "
+                                   "border-radius: 6px; padding: 12px 16px;"));
+    fout->setObjectName(QStringLiteral("statement_fout"));
+    fout->setWordWrap(true);
+    inhoud->addWidget(fout);
+    inhoud->addStretch();
+    return false;
 }
 
 QLabel* tekst_label(const QString& tekst, const QString& stijl) {

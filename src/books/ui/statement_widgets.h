@@ -10,6 +10,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 // Pieces shared by the statement pages (VAT return, profit and loss, balance sheet).
@@ -32,6 +33,11 @@ QPushButton* export_knop();
 QScrollArea* inhoud_vlak(QWidget* inhoud);
 // Removes and deletes everything a refresh drew, nested layouts included.
 void inhoud_legen(QLayout* layout);
+
+// Runs a statement's computation; true when it went through. When it fails, the content shows "Fout"
+// with the Dutch reason in place of any figures (label `statement_fout`): a computation that failed is
+// never shown as € 0,00, nor as the figures of an earlier one.
+bool bereken_of_fout(QVBoxLayout* inhoud, const std::function<void()>& bereken);
 
 // A plain-text label with its own style.
 QLabel* tekst_label(const QString& tekst, const QString& stijl = {});

@@ -48,9 +48,11 @@ void WinstVerliesPage::_build() {
 }
 
 void WinstVerliesPage::refresh() {
+    cijfers_.reset();
     berekend_ = {jaar_->currentData().toInt(), periode_->currentData().toInt()};
-    cijfers_ = bereken_winst_verlies(berekend_.first, berekend_.second);
-    _draw();
+    if (bereken_of_fout(content_,
+                        [this] { cijfers_ = bereken_winst_verlies(berekend_.first, berekend_.second); }))
+        _draw();
 }
 
 void WinstVerliesPage::_draw() {
@@ -129,6 +131,7 @@ void WinstVerliesPage::_divider() {
 
 void WinstVerliesPage::_export_excel() {
     if (!cijfers_) refresh();
+    if (!cijfers_) return; // the page says why
     const WinstVerlies w = *cijfers_;
     werkmap_opslaan(
         this, QStringLiteral("WnV_%1.xlsx").arg(w.jaar),

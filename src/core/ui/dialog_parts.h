@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db.h"
+#include "core/db_foutmelding.h"
 #include "core/ui/prompts.h"
 
 #include <QDialog>
@@ -38,13 +39,13 @@ template <class D> DialogButtons add_dialog_buttons(D* dialog, QBoxLayout* into,
     return b;
 }
 
-// Runs a dialog's write; a database error shows "Fout" with its text and leaves the dialog open with
-// what the user typed. True when the write went through.
+// Runs a dialog's write; a database error shows "Fout" with its Dutch meaning and leaves the dialog open
+// with what the user typed. True when the write went through.
 template <class F> bool save_or_fout(QWidget* parent, F&& write) {
     try {
         std::forward<F>(write)();
     } catch (const DbError& e) {
-        prompts::critical(parent, QStringLiteral("Fout"), e.text());
+        prompts::critical(parent, QStringLiteral("Fout"), db_foutmelding(e));
         return false;
     }
     return true;

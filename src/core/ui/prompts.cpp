@@ -1,5 +1,6 @@
 #include "core/ui/prompts.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -19,6 +20,11 @@ QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget* parent, const Q
                                 QMessageBox::StandardButton def) {
     QMessageBox mb(icon, title, text, buttons, parent);
     mb.setTextFormat(Qt::PlainText); // texts may carry outside content
+    // Dutch whether or not Qt's own translation is installed.
+    for (const auto& [button, label] :
+         {std::pair{QMessageBox::Yes, "Ja"}, std::pair{QMessageBox::No, "Nee"},
+          std::pair{QMessageBox::Cancel, "Annuleren"}, std::pair{QMessageBox::Ok, "OK"}})
+        if (QAbstractButton* b = mb.button(button)) b->setText(QString::fromLatin1(label));
     mb.setDefaultButton(def);
     return QMessageBox::StandardButton(mb.exec());
 }

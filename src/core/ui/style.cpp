@@ -1,7 +1,12 @@
 #include "core/ui/style.h"
 
+#include "core/platform.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFont>
+#include <algorithm>
 #include <cmath>
 
 const QString CURRENT_THEME = QStringLiteral("Licht");
@@ -68,6 +73,54 @@ QDoubleSpinBox, QSpinBox { color: #1a1d26; background: #ffffff; border: 1px soli
 QDateEdit { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
 )");
 
+namespace {
+// Style sheets draw a sub-control's arrow only from an image file, and the program ships none, so the
+// arrows are written once per run into the run's temporary folder.
+QString arrow_file(const QString& name, bool up, const char* colour) {
+    const QString path = QDir(platform::run_temp_dir()).filePath(name);
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        const QString points = up ? QStringLiteral("1,5 5,1 9,5") : QStringLiteral("1,1 5,5 9,1");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QStringLiteral(
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\" "
+                        "viewBox=\"0 0 10 6\"><polyline points=\"%1\" fill=\"none\" stroke=\"%2\" "
+                        "stroke-width=\"1.6\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>")
+                        .arg(points, QLatin1String(colour))
+                        .toUtf8());
+    }
+    return QDir::fromNativeSeparators(path);
+}
+
+// Combo boxes show their arrow, spin boxes and date fields their buttons, in the look of the fields.
+QString field_buttons() {
+    const QString down = arrow_file(QStringLiteral("pijl_omlaag.svg"), false, "#4a5068");
+    const QString up = arrow_file(QStringLiteral("pijl_omhoog.svg"), true, "#4a5068");
+    const QString down_off = arrow_file(QStringLiteral("pijl_omlaag_uit.svg"), false, "#c8ccd8");
+    const QString up_off = arrow_file(QStringLiteral("pijl_omhoog_uit.svg"), true, "#c8ccd8");
+    const QString button =
+        QStringLiteral("border: none; border-left: 1px solid #dde0e8; background: #f5f6f9;");
+    return QStringLiteral(R"(
+QAbstractSpinBox { padding-right: 22px; }
+QAbstractSpinBox[buttonSymbols="NoButtons"] { padding-right: 6px; }
+QComboBox, QDateEdit[calendarPopup="true"] { padding-right: 24px; }
+QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px; %1 }
+QComboBox::drop-down:hover, QDateEdit::drop-down:hover { background: #ebedf2; }
+QComboBox::down-arrow, QDateEdit::down-arrow { image: url(%2); width: 10px; height: 6px; }
+QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled { image: url(%3); }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: padding; width: 20px; %1 }
+QAbstractSpinBox::up-button { subcontrol-position: top right; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: #ebedf2; }
+QAbstractSpinBox::up-arrow { image: url(%4); width: 8px; height: 5px; }
+QAbstractSpinBox::down-arrow { image: url(%2); width: 8px; height: 5px; }
+QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: url(%5); }
+QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: url(%3); }
+)")
+        .arg(button, down, down_off, up, up_off);
+}
+} // namespace
+
 ScaleMetrics scale_metrics(double scale) {
     // Exact halves go to the even neighbour (19.5 gives 20).
     const int fs = std::max(9, int(std::nearbyint(scale * 13.0)));
@@ -87,6 +140,7 @@ QString scaled_style(double scale) {
     style += QLatin1String("QDoubleSpinBox, QSpinBox") + field;
     style += QLatin1String("QDateEdit") + field;
     style += QLatin1String("QTextEdit { color: #1a1d26; background: #ffffff; }\n");
+    style += field_buttons();
     return style;
 }
 
@@ -100,8 +154,14 @@ void _apply_ui_scale(QApplication* app, double scale) {
     if (app) app->setStyleSheet(STYLE);
 }
 
+const QList<double>& UI_SCALES() {
+    static const QList<double> scales{0.75, 0.9, 1.0, 1.25, 1.5};
+    return scales;
+}
+
 double parse_ui_scale(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) && v > 0 ? v : 1.0;
+    if (!ok || !std::isfinite(v)) return 1.0;
+    return std::clamp(v, UI_SCALES().first(), UI_SCALES().last());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class QApplication;
@@ -16,5 +17,8 @@ struct ScaleMetrics {
 ScaleMetrics scale_metrics(double scale);
 QString scaled_style(double scale);
 void _apply_ui_scale(QApplication* app, double scale);
-// The stored scale text as a factor; anything that is no positive number gives 1.0.
+// The text scales the settings page offers, smallest first.
+const QList<double>& UI_SCALES();
+// The stored scale text as a factor: anything that is no number gives 1.0, a number outside the range of
+// UI_SCALES the nearest end of it ("1000" would make every letter too big to fix from inside).
 double parse_ui_scale(const QString& text);

@@ -2,14 +2,14 @@
 
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "purchases/kosten_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,9 +30,7 @@ void KostenDialog::_build() {
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
 
-    datum = new QDateEdit(today());
-    datum->setCalendarPopup(true);
-    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    datum = new DateField(today());
 
     categorie = new QComboBox;
     categorie->addItems(KOSTEN_CATS());
@@ -42,10 +40,7 @@ void KostenDialog::_build() {
 
     rekening = rekening_combo(QStringLiteral("kosten"));
 
-    bedrag = new QDoubleSpinBox;
-    bedrag->setDecimals(2);
-    bedrag->setPrefix(QStringLiteral("€ "));
-    bedrag->setRange(0, 999999);
+    bedrag = new AmountField(0, 999999, true);
 
     btw = new QComboBox;
     btw->addItems({"21%", "9%", "0%"});

@@ -2,10 +2,10 @@
 #include <QDialog>
 #include <optional>
 
+class AmountField;
+class DateField;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 
@@ -15,12 +15,12 @@ class KostenDialog : public QDialog {
 public:
     explicit KostenDialog(QWidget* parent = nullptr, std::optional<int> kosten_id = std::nullopt);
 
-    QDateEdit* datum = nullptr;
+    DateField* datum = nullptr;
     QComboBox* categorie = nullptr;
     QLineEdit* omschrijving = nullptr;
     QLineEdit* leverancier = nullptr;
     QComboBox* rekening = nullptr;
-    QDoubleSpinBox* bedrag = nullptr;
+    AmountField* bedrag = nullptr;
     QComboBox* btw = nullptr;
     QComboBox* betaalwijze = nullptr;
     QCheckBox* aftrekbaar = nullptr;

@@ -5,6 +5,8 @@
 #include "documents/factuur_pdf.h"
 #include "sales/facturen_store.h"
 
+#include <QFile>
+
 QString factuur_temp_pdf() {
     return platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
 }
@@ -29,6 +31,7 @@ void factuur_afdrukken(QWidget* parent, int factuur_id, const QString& open_teks
     const QString pad = factuur_temp_pdf();
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
     if (!ok) {
+        QFile::remove(pad); // the empty placeholder of the name
         prompts::critical(parent, QStringLiteral("Fout"), text);
         return;
     }

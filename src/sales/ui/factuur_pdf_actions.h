@@ -6,7 +6,7 @@ class QWidget;
 // The invoice PDF actions that the editor and the invoice lists share. The stored invoice is drawn,
 // never what an editor shows unsaved.
 
-// A new temporary file name for a drawn invoice.
+// A new temporary file name for a drawn invoice, in the run's temporary folder (gone at exit).
 QString factuur_temp_pdf();
 
 // Asks where to save ("PDF opslaan", the number as the proposed name) and draws the invoice there;

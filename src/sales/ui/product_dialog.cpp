@@ -1,12 +1,12 @@
 #include "sales/ui/product_dialog.h"
 
 #include "core/money.h"
+#include "core/ui/amount_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/style.h"
 #include "sales/producten_store.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +32,7 @@ void ProductDialog::_build() {
     inp_naam = line_edit(QStringLiteral("Naam product of dienst"));
     inp_categorie = line_edit(QStringLiteral("Diensten / Kantoor"));
     inp_eenheid = line_edit(QStringLiteral("stuk / uur / maand"));
-    inp_prijs = new QDoubleSpinBox;
-    inp_prijs->setPrefix(QStringLiteral("€ "));
-    inp_prijs->setDecimals(2);
-    inp_prijs->setRange(0, 999999);
+    inp_prijs = new AmountField(0, 999999, true);
     inp_prijs->setValue(0);
     cmb_btw = new QComboBox;
     cmb_btw->addItems(btw_codes());

@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <optional>
 
+class AmountField;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 
 // Edits one product or service of the price list; without an id it makes a new one.
@@ -18,7 +18,7 @@ public:
     QLineEdit* inp_naam = nullptr;
     QLineEdit* inp_categorie = nullptr;
     QLineEdit* inp_eenheid = nullptr;
-    QDoubleSpinBox* inp_prijs = nullptr;
+    AmountField* inp_prijs = nullptr;
     QComboBox* cmb_btw = nullptr;
 
 private:
