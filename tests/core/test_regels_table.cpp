@@ -134,10 +134,14 @@ void TestRegelsTable::typed_values_data() {
     const int aantal = int(Kolom::Aantal), prijs = int(Kolom::Prijs);
     QTest::newRow("quantity with a decimal comma") << aantal << "2,5" << QVariant(2.5) << "2,50";
     QTest::newRow("price in thousands") << prijs << "1234,5" << QVariant(1234.5) << "€ 1.234,50";
-    // A minus sign never makes a value: the line keeps what it had.
-    QTest::newRow("no negative quantity") << aantal << "-3" << QVariant(1.0) << "1,00";
-    QTest::newRow("no negative price") << prijs << "-7" << QVariant(0.0) << "€ 0,00";
+    // A minus sign is refused as it is typed: the field shows the digits alone, never a negative value.
+    QTest::newRow("no negative quantity") << aantal << "-3" << QVariant(3.0) << "3,00";
+    QTest::newRow("no negative price") << prijs << "-7" << QVariant(7.0) << "€ 7,00";
     QTest::newRow("no quantity past 9999") << aantal << "12000" << QVariant(1200.0) << "1.200,00";
+    // A typed "." is the decimal comma, never a thousands separator.
+    QTest::newRow("price 25.50") << prijs << "25.50" << QVariant(25.5) << "€ 25,50";
+    QTest::newRow("quantity 1.5") << aantal << "1.5" << QVariant(1.5) << "1,50";
+    QTest::newRow("price 1250.5") << prijs << "1250.5" << QVariant(1250.5) << "€ 1.250,50";
     QTest::newRow("description as typed") << int(Kolom::Omschrijving) << " <b>Levering</b>"
                                           << QVariant(" <b>Levering</b>") << " <b>Levering</b>";
 }

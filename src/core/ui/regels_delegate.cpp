@@ -1,5 +1,7 @@
 #include "core/ui/regels_delegate.h"
 
+#include "core/ui/amount_field.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
@@ -130,11 +132,8 @@ void RegelsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 }
 
 QDoubleSpinBox* RegelsDelegate::getal_editor(QWidget* parent, double max) const {
-    auto* e = new QDoubleSpinBox(parent);
-    e->setRange(0, max);
-    e->setDecimals(2);
-    // Dutch notation whatever the desktop's locale: the cells around it show it too.
-    e->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    // The shared amount field: Dutch notation, a typed "." is the decimal comma.
+    auto* e = new AmountField(0, max, false, parent);
     // No arrows: in a narrow column they leave no room for the number.
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* self = const_cast<RegelsDelegate*>(this);

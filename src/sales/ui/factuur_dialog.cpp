@@ -5,6 +5,7 @@
 #include "core/db.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
@@ -40,9 +41,7 @@ QLabel* veld_label(const QString& text) {
 }
 
 QDateEdit* datum_veld(const QDate& date) {
-    auto* d = new QDateEdit;
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    auto* d = new DateField(date);
     d->setMinimumDate(GEEN_BETAALDATUM);
     d->setDate(date);
     return d;
