@@ -4,6 +4,7 @@
 #include "app/sidebar_entries.h"
 #include "app/velmora_application.h"
 #include "core/clock.h"
+#include "core/look.h"
 #include "core/settings.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/page.h"
@@ -40,8 +41,8 @@ QWidget* MainWindow::build_sidebar() {
     sidebar->setObjectName("sidebar");
     sidebar->setFixedWidth(220);
     // The blocks inside are plain widgets, which the application's QWidget rule would paint in the page
-    // grey; the sidebar is white throughout, so hovered buttons (#f2f4f7) stand out from it.
-    sidebar->setStyleSheet("QWidget#sidebar_block { background: #ffffff; }");
+    // grey; the sidebar is white throughout, so hovered buttons (LOOK_PAGE) stand out from it.
+    sidebar->setStyleSheet("QWidget#sidebar_block { background: " LOOK_WHITE "; }");
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -106,7 +107,7 @@ QWidget* MainWindow::build_sidebar() {
     year_row->addStretch();
     auto* year = new QLabel(QString::number(today().year()));
     year->setObjectName("sidebar_year");
-    year->setStyleSheet("color: #c9a84c; font-size: 16px; font-weight: bold;");
+    year->setStyleSheet("color: " LOOK_GOLD "; font-size: 16px; font-weight: bold;");
     year_row->addWidget(year);
     column->addWidget(year_block);
     return sidebar;

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
+#include "core/look.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui/prompts.h"
@@ -21,13 +22,13 @@
 namespace {
 void install_palette(QApplication& app) {
     QPalette p;
-    p.setColor(QPalette::Window, QColor("#f2f4f7"));
-    p.setColor(QPalette::WindowText, QColor("#2c2f3a"));
-    p.setColor(QPalette::Base, QColor("#ffffff"));
-    p.setColor(QPalette::AlternateBase, QColor("#f5f6f9"));
-    p.setColor(QPalette::Text, QColor("#2c2f3a"));
-    p.setColor(QPalette::Button, QColor("#ffffff"));
-    p.setColor(QPalette::ButtonText, QColor("#4a5068"));
+    p.setColor(QPalette::Window, QColor(LOOK_PAGE));
+    p.setColor(QPalette::WindowText, QColor(LOOK_TEXT));
+    p.setColor(QPalette::Base, QColor(LOOK_WHITE));
+    p.setColor(QPalette::AlternateBase, QColor(LOOK_FIELD));
+    p.setColor(QPalette::Text, QColor(LOOK_TEXT));
+    p.setColor(QPalette::Button, QColor(LOOK_WHITE));
+    p.setColor(QPalette::ButtonText, QColor(LOOK_TEXT_SOFT));
     app.setPalette(p);
 }
 

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/credential_store.h"
+#include "core/look.h"
 #include "core/paths.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ const Settings& DEFAULT_SETTINGS() {
         s.set("bedrijf_kvk", "");
         s.set("bedrijf_btwnr", "");
         s.set("bedrijf_iban", "");
-        s.set("factuur_kleur", "#c9a84c");
+        s.set("factuur_kleur", LOOK_GOLD);
         s.set("factuur_footer", "Betaling binnen 14 dagen o.v.v. factuurnummer. Bedankt voor uw opdracht.");
         s.set("logo_pad", "");
         s.set("gemini_api_key", "");

@@ -5,6 +5,7 @@
 #include "bank/ui/achtergrond_delegate.h"
 #include "bank/ui/bankregels_model.h"
 #include "core/db.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
@@ -20,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-const QColor GEKOPPELD_ACHTERGROND("#f0fdf4");
+const QColor GEKOPPELD_ACHTERGROND(LOOK_GREEN_50);
 
 QLabel* label(const QString& text, const char* style) {
     auto* l = new QLabel(text);
@@ -38,7 +39,7 @@ QFrame* kaart() {
 }
 
 QLabel* kop(const QString& text) {
-    QLabel* l = label(text, "font-weight: bold; color: #1a1d26;");
+    QLabel* l = label(text, "font-weight: bold; color: " LOOK_INK ";");
     l->setContentsMargins(16, 10, 16, 10);
     l->setTextFormat(Qt::PlainText); // carries a bank line's description
     return l;
@@ -47,13 +48,13 @@ QLabel* kop(const QString& text) {
 QColor verschil_kleur(Verschil v) {
     switch (v) {
     case Verschil::Gelijk:
-        return QColor("#16a34a");
+        return QColor(LOOK_GREEN_600);
     case Verschil::Dichtbij:
-        return QColor("#d97706");
+        return QColor(LOOK_AMBER_600);
     case Verschil::Ver:
         break;
     }
-    return QColor("#dc2626");
+    return QColor(LOOK_RED_600);
 }
 } // namespace
 
@@ -71,7 +72,7 @@ void BankReconciliatePage::_build() {
     auto* sl = new QHBoxLayout(stats);
     sl->setContentsMargins(16, 10, 16, 10);
     sl->setSpacing(20);
-    const char* stat_stijl = "font-size: 12px; font-weight: bold; color: #1a1d26;";
+    const char* stat_stijl = "font-size: 12px; font-weight: bold; color: " LOOK_INK ";";
     lbl_totaal = label(QStringLiteral("Totaal: –"), stat_stijl);
     lbl_gekoppeld = label(QStringLiteral("Gekoppeld: –"), stat_stijl);
     lbl_ongekoppeld = label(QStringLiteral("Ongekoppeld: –"), stat_stijl);
@@ -103,7 +104,7 @@ void BankReconciliatePage::_build() {
     rechts->layout()->addWidget(kandidaten);
     QLabel* noot =
         label(QStringLiteral("Dubbelklik op een factuur om te koppelen aan de geselecteerde bankreegel"),
-              "color: #8a90a8; font-size: 11px;");
+              "color: " LOOK_TEXT_MUTED "; font-size: 11px;");
     noot->setContentsMargins(16, 4, 16, 4);
     rechts->layout()->addWidget(noot);
     splitter->addWidget(rechts);
@@ -122,11 +123,11 @@ QTableView* BankReconciliatePage::_maak_bank_tabel() {
     t->setModel(bank_model);
     t->setItemDelegate(new AchtergrondDelegate(t));
     // The look of the register tables, which the style sheet gives QTableWidget only.
-    t->setStyleSheet(
-        QStringLiteral("QTableView { background: #ffffff; border: none; gridline-color: #f0f2f5; "
-                       "color: #4a5068; selection-background-color: #ebedf2; } "
-                       "QTableView::item { padding: 6px 12px; border-bottom: 1px solid #f0f2f5; } "
-                       "QTableView::item:selected { background: #ebedf2; color: #1a1d26; }"));
+    t->setStyleSheet(QStringLiteral(
+        "QTableView { background: " LOOK_WHITE "; border: none; gridline-color: " LOOK_GRID "; "
+        "color: " LOOK_TEXT_SOFT "; selection-background-color: " LOOK_HOVER "; } "
+        "QTableView::item { padding: 6px 12px; border-bottom: 1px solid " LOOK_GRID "; } "
+        "QTableView::item:selected { background: " LOOK_HOVER "; color: " LOOK_INK "; }"));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -3,6 +3,7 @@
 #include "bank/bank_export.h"
 #include "bank/bank_import.h"
 #include "core/csv.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
@@ -46,17 +47,17 @@ void BankimportPage::_build() {
     lay->setSpacing(12);
 
     lay->addWidget(label(QStringLiteral("Bankafschrift importeren (CSV)"),
-                         "font-size: 13px; font-weight: bold; color: #1a1d26;"));
+                         "font-size: 13px; font-weight: bold; color: " LOOK_INK ";"));
     QLabel* note =
         label(QStringLiteral("Importeer een bankafschrift in CSV-formaat. Kolommen: datum, omschrijving, "
                              "bedrag (negatief=uitgave).\nOndersteunde banken: ING, Rabobank, ABN AMRO, "
                              "Triodos, SNS."),
-              "color: #4a5068; font-size: 11px;");
+              "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
     note->setWordWrap(true);
     lay->addWidget(note);
 
     auto* rij = new QHBoxLayout;
-    rij->addWidget(label(QStringLiteral("Bank:"), "color: #4a5068; font-size: 12px;"));
+    rij->addWidget(label(QStringLiteral("Bank:"), "color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
     bank = new QComboBox;
     bank->addItems(BANK_LAYOUTS());
     bank->setFixedWidth(160);
@@ -64,9 +65,9 @@ void BankimportPage::_build() {
     rij->addStretch();
     btn_export = new QPushButton(QStringLiteral("📥 CSV exporteren"));
     btn_export->setFixedHeight(36);
-    btn_export->setStyleSheet(
-        QStringLiteral("QPushButton { background: #eff6ff; color: #1d4ed8; border: 1px solid "
-                       "#93c5fd; border-radius: 6px; font-weight: 600; padding: 0 12px; }"));
+    btn_export->setStyleSheet(QStringLiteral("QPushButton { background: " LOOK_BLUE_50
+                                             "; color: " LOOK_BLUE_700 "; border: 1px solid " LOOK_BLUE_300
+                                             "; border-radius: 6px; font-weight: 600; padding: 0 12px; }"));
     rij->addWidget(btn_export);
     btn_import = new QPushButton(QStringLiteral("📂 CSV importeren"));
     btn_import->setObjectName(QStringLiteral("btn_primary"));
@@ -77,7 +78,7 @@ void BankimportPage::_build() {
 
     table = _maak_tabel();
     lay->addWidget(table);
-    lbl_status = label({}, "color: #4a5068; font-size: 11px;");
+    lbl_status = label({}, "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
     lay->addWidget(lbl_status);
 
     connect(btn_import, &QPushButton::clicked, this, &BankimportPage::_import_csv);
@@ -88,8 +89,9 @@ void BankimportPage::_build() {
 
 RegisterTable* BankimportPage::_maak_tabel() {
     auto* t = new RegisterTable({"Datum", "Omschrijving", "Bedrag", "Type", "Verwerkt", QString()});
-    const QList<RowButton> knoppen{{"verwerkt", VERWERKT, "#f0fdf4", "#16a34a", "#c8ccd8", 0, false},
-                                   {"terugzetten", TERUGZETTEN, "#f5f6f9", "#4a5068", "#c8ccd8", 0, false}};
+    const QList<RowButton> knoppen{
+        {"verwerkt", VERWERKT, LOOK_GREEN_50, LOOK_GREEN_600, LOOK_BORDER_STRONG, 0, false},
+        {"terugzetten", TERUGZETTEN, LOOK_FIELD, LOOK_TEXT_SOFT, LOOK_BORDER_STRONG, 0, false}};
     // One button per row; the column fits the wider one with 4 px on either side.
     int breedte = 0;
     for (const RowButton& k : knoppen)
@@ -113,7 +115,7 @@ void BankimportPage::refresh() {
         table->set_row_id(r, b.id);
         table->set_text(r, 1, b.omschrijving);
         table->set_text(r, 2, fmt_eur(std::abs(b.bedrag)), Qt::AlignRight | Qt::AlignVCenter)
-            ->setForeground(QColor(b.bedrag > 0 ? "#16a34a" : "#dc2626"));
+            ->setForeground(QColor(b.bedrag > 0 ? LOOK_GREEN_600 : LOOK_RED_600));
         table->set_text(r, 3,
                         b.type == QLatin1String("inkomst") ? QStringLiteral("↑ Inkomst")
                                                            : QStringLiteral("↓ Uitgave"));

@@ -1,5 +1,6 @@
 #include "bank/ui/bankregels_model.h"
 
+#include "core/look.h"
 #include "core/money.h"
 
 #include <QColor>
@@ -33,11 +34,11 @@ QVariant BankregelsModel::data(const QModelIndex& index, int role) const {
         if (c == 2) return fmt_eur(r.bedrag);
         return r.verwerkt ? QStringLiteral("✓ Gekoppeld") : QStringLiteral("– Open");
     case Qt::ForegroundRole:
-        if (c == 2) return QColor(r.bedrag > 0 ? "#16a34a" : "#dc2626");
-        if (c == 3) return QColor(r.verwerkt ? "#16a34a" : "#d97706");
+        if (c == 2) return QColor(r.bedrag > 0 ? LOOK_GREEN_600 : LOOK_RED_600);
+        if (c == 3) return QColor(r.verwerkt ? LOOK_GREEN_600 : LOOK_AMBER_600);
         return {};
     case Qt::BackgroundRole:
-        if (r.verwerkt) return QColor("#f0fdf4");
+        if (r.verwerkt) return QColor(LOOK_GREEN_50);
         return {};
     case Qt::TextAlignmentRole:
         if (c == 2) return int(Qt::AlignRight | Qt::AlignVCenter);

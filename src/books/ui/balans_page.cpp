@@ -1,6 +1,7 @@
 #include "books/ui/balans_page.h"
 
 #include "books/ui/statement_widgets.h"
+#include "core/look.h"
 #include "core/money.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@
 
 namespace {
 QLabel* info_label(const QString& text) {
-    return tekst_label(text, QStringLiteral("font-size: 11px; color: #1a1d26;"));
+    return tekst_label(text, QStringLiteral("font-size: 11px; color: " LOOK_INK ";"));
 }
 } // namespace
 
@@ -105,7 +106,8 @@ void BalansPage::_draw() {
         waarschuwing_ = tekst_label(
             QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + fmt_eur(b.verschil) +
                 QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"),
-            "color: #b45309; background: #fff8e1; border: 1px solid #fcd34d; border-radius: 4px; "
+            "color: " LOOK_AMBER_700 "; background: " LOOK_AMBER_TINT "; border: 1px solid " LOOK_AMBER_300
+            "; border-radius: 4px; "
             "padding: 6px 12px; font-size: 11px;");
         waarschuwing_->setWordWrap(true);
         card_->addWidget(waarschuwing_);
@@ -119,20 +121,21 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
     QString tekst_stijl = "font-size: 12px;";
     switch (soort) {
     case Soort::Kop:
-        row->setStyleSheet("QFrame#balans_row { background: #2d6a4f; border-radius: 4px; }");
+        row->setStyleSheet("QFrame#balans_row { background: " LOOK_FOREST "; border-radius: 4px; }");
         tekst_stijl += " color: white; font-weight: bold;";
         break;
     case Soort::Groep:
-        row->setStyleSheet("QFrame#balans_row { background: #f8f9fb; }");
-        tekst_stijl += " color: #1a1d26; font-weight: bold;";
+        row->setStyleSheet("QFrame#balans_row { background: " LOOK_ROW_HEADING "; }");
+        tekst_stijl += " color: " LOOK_INK "; font-weight: bold;";
         break;
     case Soort::Totaal:
-        row->setStyleSheet("QFrame#balans_row { background: #f0fdf4; border-top: 2px solid #1a1d26; }");
-        tekst_stijl += " color: #1a1d26; font-weight: bold;";
+        row->setStyleSheet("QFrame#balans_row { background: " LOOK_GREEN_50
+                           "; border-top: 2px solid " LOOK_INK "; }");
+        tekst_stijl += " color: " LOOK_INK "; font-weight: bold;";
         break;
     case Soort::Gewoon:
         row->setStyleSheet("QFrame#balans_row { background: transparent; }");
-        tekst_stijl += " color: #1a1d26;";
+        tekst_stijl += " color: " LOOK_INK ";";
         break;
     }
     auto* l = new QHBoxLayout(row);
@@ -156,7 +159,7 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
     auto* lijn = new QFrame;
     lijn->setObjectName("kolom_lijn");
     lijn->setFixedWidth(1);
-    lijn->setStyleSheet("QFrame#kolom_lijn { background: #dde0e8; border: none; }");
+    lijn->setStyleSheet("QFrame#kolom_lijn { background: " LOOK_BORDER "; border: none; }");
     l->addSpacing(4);
     l->addWidget(lijn);
     l->addSpacing(4);
@@ -165,6 +168,6 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
 }
 
 void BalansPage::_divider(bool dik) {
-    rows_->addWidget(dik ? scheidingslijn(QStringLiteral("#1a1d26"), 2, 4)
-                         : scheidingslijn(QStringLiteral("#dde0e8"), 1, 2));
+    rows_->addWidget(dik ? scheidingslijn(QStringLiteral(LOOK_INK), 2, 4)
+                         : scheidingslijn(QStringLiteral(LOOK_BORDER), 1, 2));
 }

@@ -5,6 +5,7 @@
 #include "books/ui/dubbelklik_rij.h"
 #include "books/ui/statement_widgets.h"
 #include "core/clock.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/ui/dialog_parts.h"
@@ -41,7 +42,7 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
     row->setProperty("rubriek_tekst", r.tekst);
     // Plain rows let the white card show through.
     row->setStyleSheet(QStringLiteral("QFrame#rubriek_rij { background: %1; }")
-                           .arg(r.totaal ? QStringLiteral("#f0fdf4") : QStringLiteral("transparent")));
+                           .arg(r.totaal ? QStringLiteral(LOOK_GREEN_50) : QStringLiteral("transparent")));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(16, 6, 16, 6);
     h->setSpacing(8);
@@ -50,18 +51,19 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
     badge->setObjectName(QStringLiteral("rubriek_code"));
     badge->setFixedWidth(28);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(
-        QStringLiteral("background: #334155; color: #94a3b8; border-radius: 3px; font-size: 10px; "
-                       "font-weight: bold; padding: 1px 4px;"));
+    badge->setStyleSheet(QStringLiteral("background: " LOOK_SLATE_700 "; color: " LOOK_SLATE_400
+                                        "; border-radius: 3px; font-size: 10px; "
+                                        "font-weight: bold; padding: 1px 4px;"));
     h->addWidget(badge);
 
     auto* tekst =
-        tekst_label(r.tekst, QStringLiteral("color: #1a1d26; font-size: 13px;%1")
+        tekst_label(r.tekst, QStringLiteral("color: " LOOK_INK "; font-size: 13px;%1")
                                  .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString()));
     h->addWidget(tekst, 1);
 
     if (r.grondslag) {
-        auto* g = tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: #64748b; font-size: 12px;"));
+        auto* g =
+            tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: " LOOK_SLATE_500 "; font-size: 12px;"));
         g->setObjectName(QStringLiteral("grondslag"));
         g->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setMinimumWidth(120);
@@ -73,7 +75,7 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setMinimumWidth(100);
     b->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
-                         .arg(r.btw >= 0 ? QStringLiteral("#16a34a") : QStringLiteral("#dc2626"))
+                         .arg(r.btw >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600))
                          .arg(r.totaal ? 15 : 13));
     h->addWidget(b);
     return row;
@@ -173,9 +175,9 @@ void BTWPage::_draw() {
                               QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
     titel->setObjectName(QStringLiteral("aangifte_titel"));
     auto* bedrijf = tekst_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") + btw_nummer(s),
-                                QStringLiteral("color: #94a3b8; font-size: 11px;"));
+                                QStringLiteral("color: " LOOK_SLATE_400 "; font-size: 11px;"));
     bedrijf->setObjectName(QStringLiteral("aangifte_bedrijf"));
-    content_layout_->addWidget(kop_paneel(QStringLiteral("#1e2433"), titel, bedrijf));
+    content_layout_->addWidget(kop_paneel(QStringLiteral(LOOK_PANEL_DARK), titel, bedrijf));
 
     const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
     const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
@@ -183,19 +185,19 @@ void BTWPage::_draw() {
     const BronOpener open_bron = [this](const BoxRij& r) { _toon_bijdragen(r.bron, r.code + ' ' + r.tekst); };
     // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
     content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 1 — Prestaties binnenland"),
-                                     QStringLiteral("#2563eb"),
+                                     QStringLiteral(LOOK_BLUE_600),
                                      {{"1a", "Belast met 21% BTW", g21, b21, false, "1a"},
                                       {"1b", "Belast met 9% BTW", g9, b9, false, "1b"},
                                       {"1e", "Belast met 0% / vrijgesteld", g0, b0, false, "1e"}},
                                      open_bron));
-    content_layout_->addWidget(
-        kaart(QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"), QStringLiteral("#7c3aed"),
-              {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b), false, "5b_inkoop"},
-               {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b), false, "5b_kosten"},
-               {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}},
-              open_bron));
+    content_layout_->addWidget(kaart(
+        QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"), QStringLiteral(LOOK_VIOLET_600),
+        {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b), false, "5b_inkoop"},
+         {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b), false, "5b_kosten"},
+         {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}},
+        open_bron));
     content_layout_->addWidget(kaart(QStringLiteral("SALDO — Te betalen / Te ontvangen"),
-                                     QStringLiteral("#065f46"),
+                                     QStringLiteral(LOOK_EMERALD_800),
                                      {{"5a", "BTW uit verkoop", std::nullopt, a.btw_verk},
                                       {"5b", "Af: voorbelasting", std::nullopt, min(a.vb_b)},
                                       {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}},

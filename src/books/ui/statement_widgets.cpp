@@ -3,6 +3,7 @@
 #include "books/winst_verlies_report.h"
 #include "core/clock.h"
 #include "core/db_foutmelding.h"
+#include "core/look.h"
 #include "core/ui/prompts.h"
 
 #include <QComboBox>
@@ -99,10 +100,10 @@ bool bereken_of_fout(QVBoxLayout* inhoud, const std::function<void()>& bereken) 
         reden = foutmelding(e);
     }
     inhoud_legen(inhoud);
-    QLabel* fout =
-        tekst_label(QStringLiteral("Fout: de cijfers konden niet worden berekend.\n\n") + reden,
-                    QStringLiteral("color: #b91c1c; background: #fef2f2; border: 1px solid #fca5a5; "
-                                   "border-radius: 6px; padding: 12px 16px;"));
+    QLabel* fout = tekst_label(QStringLiteral("Fout: de cijfers konden niet worden berekend.\n\n") + reden,
+                               QStringLiteral("color: " LOOK_RED_700 "; background: " LOOK_RED_50
+                                              "; border: 1px solid " LOOK_RED_300 "; "
+                                              "border-radius: 6px; padding: 12px 16px;"));
     fout->setObjectName(QStringLiteral("statement_fout"));
     fout->setWordWrap(true);
     inhoud->addWidget(fout);

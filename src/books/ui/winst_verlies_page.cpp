@@ -4,6 +4,7 @@
 #include "books/ui/dubbelklik_rij.h"
 #include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_export.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/prompts.h"
 
@@ -16,8 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString GROEN = QStringLiteral("#16a34a");
-const QString ROOD = QStringLiteral("#dc2626");
+const QString GROEN = QStringLiteral(LOOK_GREEN_600);
+const QString ROOD = QStringLiteral(LOOK_RED_600);
 } // namespace
 
 WinstVerliesPage::WinstVerliesPage() {
@@ -60,11 +61,11 @@ void WinstVerliesPage::_draw() {
     const WinstVerlies& w = *cijfers_;
 
     content_->addWidget(
-        kop_paneel(QStringLiteral("#2d6a4f"),
+        kop_paneel(QStringLiteral(LOOK_FOREST),
                    tekst_label(QStringLiteral("Winst & Verlies  —  ") + w.bedrijf,
                                QStringLiteral("color: white; font-size: 16px; font-weight: bold;")),
                    tekst_label(QStringLiteral("Periode: ") + w.periode + ' ' + QString::number(w.jaar),
-                               QStringLiteral("color: #a7f3d0; font-size: 12px;"))));
+                               QStringLiteral("color: " LOOK_EMERALD_200 "; font-size: 12px;"))));
     content_->addSpacing(8);
 
     const auto teken = [](double v) { return v >= 0 ? GROEN : ROOD; };
@@ -97,13 +98,14 @@ QFrame* WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedra
     row->setObjectName("wv_row");
     row->setProperty("stijl", stijl);
     if (stijl == "heading")
-        row->setStyleSheet("QFrame#wv_row { background: #f8f9fb; }");
+        row->setStyleSheet("QFrame#wv_row { background: " LOOK_ROW_HEADING "; }");
     else if (stijl == "total")
-        row->setStyleSheet("QFrame#wv_row { background: #f0fdf4; border-top: 2px solid #1a1d26; }");
+        row->setStyleSheet("QFrame#wv_row { background: " LOOK_GREEN_50 "; border-top: 2px solid " LOOK_INK
+                           "; }");
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16 + 20 * level, 4, 16, 4);
     const QString gewicht = stijl == "plain" ? QString() : QStringLiteral(" font-weight: bold;");
-    auto* label = tekst_label(tekst, "font-size: 13px; color: #1a1d26;" + gewicht);
+    auto* label = tekst_label(tekst, "font-size: 13px; color: " LOOK_INK ";" + gewicht);
     label->setObjectName("wv_tekst");
     l->addWidget(label, 1);
     auto* amount =
@@ -126,7 +128,7 @@ void WinstVerliesPage::_toon_bijdragen(const QString& categorie) {
 }
 
 void WinstVerliesPage::_divider() {
-    content_->addWidget(scheidingslijn(QStringLiteral("#dde0e8"), 1, 2));
+    content_->addWidget(scheidingslijn(QStringLiteral(LOOK_BORDER), 1, 2));
 }
 
 void WinstVerliesPage::_export_excel() {

@@ -1,4 +1,5 @@
 #include "core/ui/dialog_parts.h"
+#include "core/look.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -16,7 +17,8 @@ QFrame* make_divider() {
 
 QLabel* dialog_heading(const QString& text, int px) {
     auto* heading = new QLabel(text);
-    heading->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold; color: #1a1d26;").arg(px));
+    heading->setStyleSheet(
+        QStringLiteral("font-size: %1px; font-weight: bold; color: " LOOK_INK ";").arg(px));
     return heading;
 }
 

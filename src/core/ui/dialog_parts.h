@@ -1,6 +1,7 @@
 #pragma once
 #include "core/db.h"
 #include "core/db_foutmelding.h"
+#include "core/look.h"
 #include "core/ui/prompts.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class QLineEdit;
 // The 1 px line (object name "divider") between a header and what follows it.
 QFrame* make_divider();
 
-// A dialog's bold heading in #1a1d26, `px` pixels high.
+// A dialog's bold heading in LOOK_INK, `px` pixels high.
 QLabel* dialog_heading(const QString& text, int px);
 
 // A line edit with a placeholder; a positive `height` fixes its height.

@@ -1,5 +1,6 @@
 #include "core/ui/regels_delegate.h"
 
+#include "core/look.h"
 #include "core/ui/amount_field.h"
 
 #include <QComboBox>
@@ -27,13 +28,14 @@ struct Uiterlijk {
     QFont::Weight gewicht = QFont::Normal;
 };
 
-const Uiterlijk INVOER{QColor("#ffffff"), QColor("#dde0e8"), QColor("#1a1d26"), 4, 13};
-const Uiterlijk INVOER_OFFERTE{QColor("#ffffff"), QColor("#dde0e8"), QColor("#1a1d26"), 4, 12};
-const Uiterlijk KEUZE_OFFERTE{QColor("#ffffff"), QColor("#dde0e8"), QColor("#1a1d26"), 4, 11};
-const Uiterlijk BTW_VELD{QColor("#f1f5f9"), QColor("#dde0e8"), QColor("#334155"), 4, 11};
-const Uiterlijk KNOP_FACTUUR{QColor("#fff0f0"), QColor("#fca5a5"), QColor("#dc2626"), 6, 13};
-const Uiterlijk KNOP_OFFERTE{QColor("#fee2e2"), QColor("#fca5a5"), QColor("#b91c1c"), 4, 11, QFont::DemiBold};
-const QColor FOCUS_RAND("#c9a84c");
+const Uiterlijk INVOER{QColor(LOOK_WHITE), QColor(LOOK_BORDER), QColor(LOOK_INK), 4, 13};
+const Uiterlijk INVOER_OFFERTE{QColor(LOOK_WHITE), QColor(LOOK_BORDER), QColor(LOOK_INK), 4, 12};
+const Uiterlijk KEUZE_OFFERTE{QColor(LOOK_WHITE), QColor(LOOK_BORDER), QColor(LOOK_INK), 4, 11};
+const Uiterlijk BTW_VELD{QColor(LOOK_SLATE_100), QColor(LOOK_BORDER), QColor(LOOK_SLATE_700), 4, 11};
+const Uiterlijk KNOP_FACTUUR{QColor(LOOK_RED_TINT), QColor(LOOK_RED_300), QColor(LOOK_RED_600), 6, 13};
+const Uiterlijk KNOP_OFFERTE{QColor(LOOK_RED_100), QColor(LOOK_RED_300), QColor(LOOK_RED_700), 4, 11,
+                             QFont::DemiBold};
+const QColor FOCUS_RAND(LOOK_GOLD);
 
 QFont lettertype(QFont f, int px, QFont::Weight gewicht) {
     f.setPixelSize(px);
@@ -115,12 +117,12 @@ void RegelsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
                 index.data(RegelsModel::BtwBedragRole).toString(), 4);
         break;
     case Kolom::BtwBedrag:
-        p->setPen(QColor("#8a90a8"));
+        p->setPen(QColor(LOOK_TEXT_MUTED));
         p->setFont(lettertype(option.font, 12, QFont::Normal));
         p->drawText(cell.adjusted(6, 4, -6, -4), Qt::AlignRight | Qt::AlignVCenter, text);
         break;
     case Kolom::Totaal:
-        p->setPen(QColor("#1a1d26"));
+        p->setPen(QColor(LOOK_INK));
         p->setFont(lettertype(option.font, 13, QFont::Bold));
         p->drawText(cell.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text);
         break;

@@ -1,5 +1,6 @@
 #include "core/ui/regels_table.h"
 
+#include "core/look.h"
 #include "core/ui/regels_delegate.h"
 
 #include <QHeaderView>
@@ -8,11 +9,13 @@ namespace {
 
 QString stijl(RegelsVorm vorm) {
     // The editors are styled here once, by type: a style sheet per editor would be parsed anew each time.
-    const QString invoer = QStringLiteral("background:#ffffff; color:#1a1d26; border:1px solid #dde0e8; "
-                                          "border-radius:4px; padding:%1; font-size:%2px; min-height:0;");
-    QString s = QStringLiteral("RegelsTable { background:#ffffff; border:none; gridline-color:#f0f2f5; "
-                               "color:#1a1d26; } "
-                               "QHeaderView::section { padding: 8px 4px; } ");
+    const QString invoer =
+        QStringLiteral("background:" LOOK_WHITE "; color:" LOOK_INK "; border:1px solid " LOOK_BORDER "; "
+                       "border-radius:4px; padding:%1; font-size:%2px; min-height:0;");
+    QString s =
+        QStringLiteral("RegelsTable { background:" LOOK_WHITE "; border:none; gridline-color:" LOOK_GRID "; "
+                       "color:" LOOK_INK "; } "
+                       "QHeaderView::section { padding: 8px 4px; } ");
     if (vorm == RegelsVorm::Factuur)
         return s + QStringLiteral("QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 }")
                        .arg(invoer.arg(QStringLiteral("4px 8px")).arg(13),

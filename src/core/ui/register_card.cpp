@@ -1,5 +1,6 @@
 #include "core/ui/register_card.h"
 
+#include "core/look.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/register_table.h"
 
@@ -117,7 +118,7 @@ QLabel* RegisterCard::add_info_label(const QString& text, const QString& color) 
 }
 
 QLabel* RegisterCard::add_control_label(const QString& text) {
-    QLabel* label = styled_label(text, QStringLiteral("color: #4a5068; font-size: 12px;"));
+    QLabel* label = styled_label(text, QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
     add_control(label);
     return label;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/look.h"
 #include <QFrame>
 #include <QList>
 #include <optional>
@@ -36,7 +37,7 @@ public:
     // Labels before the stretch, left to right: a title (13 px bold) and texts such as a count or a
     // total (12 px).
     QLabel* add_title(const QString& text, const QString& color);
-    QLabel* add_info_label(const QString& text = {}, const QString& color = QStringLiteral("#2c2f3a"));
+    QLabel* add_info_label(const QString& text = {}, const QString& color = QStringLiteral(LOOK_TEXT));
     // Controls after the stretch, left to right; a control label is the caption before a filter.
     QLabel* add_control_label(const QString& text);
     void add_control(QWidget* widget);

@@ -1,5 +1,6 @@
 #include "core/ui/register_delegate.h"
 
+#include "core/look.h"
 #include "core/status.h"
 
 #include <QHeaderView>
@@ -85,7 +86,7 @@ void paint_badge(QPainter* p, const QRect& cell, const QString& status, int late
     const auto [r, m] = badge_rects(cell, status, late_days);
     pill(p, r, 10, css_color(c.background), css_color(c.border), QColor(c.text), badge_font(), status);
     if (!m.isNull())
-        pill(p, m, 4, QColor("#fee2e2"), QColor("#fca5a5"), QColor("#dc2626"), badge_font(),
+        pill(p, m, 4, QColor(LOOK_RED_100), QColor(LOOK_RED_300), QColor(LOOK_RED_600), badge_font(),
              te_laat_text(late_days));
 }
 } // namespace
@@ -120,7 +121,7 @@ QList<RowButton> RegisterDelegate::looks_of(const QModelIndex& cell) const {
     if (!keys.isValid()) return buttons_;
     QList<RowButton> looks;
     for (const QString& key : keys.toStringList()) {
-        RowButton look{key, key, "#ffffff", "#4a5068", "#c8ccd8"};
+        RowButton look{key, key, LOOK_WHITE, LOOK_TEXT_SOFT, LOOK_BORDER_STRONG};
         for (const RowButton& b : buttons_)
             if (b.key == key) look = b;
         looks << look;
@@ -188,7 +189,7 @@ void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     initStyleOption(&opt, index);
     opt.text.clear();
     QStyledItemDelegate::paint(painter, opt, QModelIndex());
-    if (opt.state & QStyle::State_Selected) painter->fillRect(option.rect, QColor("#ebedf2"));
+    if (opt.state & QStyle::State_Selected) painter->fillRect(option.rect, QColor(LOOK_HOVER));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (button_cell) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/look.h"
 #include <QList>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -23,8 +24,8 @@ struct RowButton {
     bool bold; // semi-bold unless a register says otherwise
     QString tooltip;
 
-    static RowButton bewerk() { return {"bewerk", "Bewerk", "#dbeafe", "#1d4ed8", "#93c5fd"}; }
-    static RowButton wis() { return {"wis", "Wis", "#fee2e2", "#b91c1c", "#fca5a5"}; }
+    static RowButton bewerk() { return {"bewerk", "Bewerk", LOOK_BLUE_100, LOOK_BLUE_700, LOOK_BLUE_300}; }
+    static RowButton wis() { return {"wis", "Wis", LOOK_RED_100, LOOK_RED_700, LOOK_RED_300}; }
 };
 
 // Paints a register's status badges and, in the last column, its row buttons, from the data of

@@ -1,5 +1,6 @@
 #include "core/ui/style.h"
 
+#include "core/look.h"
 #include "core/platform.h"
 
 #include <QApplication>
@@ -13,65 +14,104 @@ const QString CURRENT_THEME = QStringLiteral("Licht");
 QString STYLE;
 double UI_SCALE = 1.0;
 
-const QString STYLE_TEMPLATE = QStringLiteral(R"(
-QMainWindow, QDialog, QWidget { background: #f2f4f7; color: #2c2f3a; font-family: "Segoe UI"; font-size: 13px; }
-QLabel { color: #1a1d26; background: transparent; }
-QLineEdit { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-QLineEdit:disabled { color: #8a90a8; background: #f5f6f9; }
-QComboBox { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-QComboBox QAbstractItemView { color: #1a1d26; background: #ffffff; selection-background-color: #eef3ff; }
-QDoubleSpinBox, QSpinBox { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-QDateEdit { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-QFrame#sidebar { background: #ffffff; border-right: 1px solid #dde0e8; }
-QFrame#topbar { background: #ffffff; border-bottom: 1px solid #dde0e8; }
-QFrame#card { background: #ffffff; border: 1px solid #dde0e8; border-radius: 10px; }
-QFrame#kpi_green { background: #ffffff; border: 1px solid #dde0e8; border-radius: 10px; border-top: 2px solid #16a34a; }
-QFrame#kpi_gold { background: #ffffff; border: 1px solid #dde0e8; border-radius: 10px; border-top: 2px solid #c9a84c; }
-QFrame#kpi_red { background: #ffffff; border: 1px solid #dde0e8; border-radius: 10px; border-top: 2px solid #dc2626; }
-QFrame#kpi_blue { background: #ffffff; border: 1px solid #dde0e8; border-radius: 10px; border-top: 2px solid #2563eb; }
-QPushButton { background: #ffffff; color: #4a5068; border: 1px solid #c8ccd8; border-radius: 6px; padding: 7px 14px; font-size: 13px; }
-QPushButton:hover { background: #ebedf2; color: #1a1d26; }
-QPushButton#btn_primary { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #c9a84c, stop:1 #a8832d); color: #fff8ee; font-weight: bold; border: none; }
-QPushButton#btn_primary:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #d4b45a, stop:1 #c9a84c); }
-QPushButton#btn_danger { background: #fff0f0; color: #dc2626; border: 1px solid #fca5a5; }
-QPushButton#btn_danger:hover { background: #fee2e2; }
-QPushButton#nav_btn { background: #ffffff; color: #4a5068; border: 1px solid transparent; border-radius: 6px; padding: 9px 10px; text-align: left; font-size: 13px; }
-QPushButton#nav_btn:hover { background: #f2f4f7; color: #1a1d26; }
-QPushButton#nav_btn_active { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(201,168,76,0.15), stop:1 rgba(201,168,76,0.05)); color: #b8922a; border: 1px solid rgba(201,168,76,0.3); border-radius: 6px; padding: 9px 10px; text-align: left; font-size: 13px; font-weight: bold; }
-QTableWidget { background: #ffffff; border: none; gridline-color: #f0f2f5; color: #4a5068; selection-background-color: #ebedf2; }
-QTableWidget::item { padding: 6px 12px; border-bottom: 1px solid #f0f2f5; }
-QTableWidget::item:selected { background: #ebedf2; color: #1a1d26; }
-QHeaderView::section { background: #f5f6f9; color: #8a90a8; font-size: 11px; font-weight: bold; padding: 8px 12px; border: none; border-right: 1px solid #dde0e8; letter-spacing: 1px; }
-QLineEdit, QComboBox, QDateEdit, QDoubleSpinBox, QSpinBox, QTextEdit { background: #f5f6f9; border: 1px solid #c8ccd8; border-radius: 6px; padding: 8px 10px; color: #1a1d26; font-size: 13px; }
-QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QDoubleSpinBox:focus, QSpinBox:focus, QTextEdit:focus { border-color: #c9a84c; background: #ffffff; }
-QComboBox QAbstractItemView { background: #ffffff; border: 1px solid #c8ccd8; color: #1a1d26; selection-background-color: #ebedf2; }
-QComboBox::drop-down { border: none; width: 0px; }
-QComboBox::down-arrow { image: none; width: 0px; }
-QScrollBar:vertical { background: #f2f4f7; width: 8px; border-radius: 4px; }
-QScrollBar::handle:vertical { background: #c8ccd8; border-radius: 4px; min-height: 20px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }
-QGroupBox { color: #3a3d4a; font-size: 11px; font-weight: bold; letter-spacing: 1px; border: 1px solid #dde0e8; border-radius: 8px; margin-top: 12px; padding-top: 8px; }
-QGroupBox::title { subcontrol-origin: margin; padding: 0 6px; }
-QLabel#kpi_label { color: #1a1d26; font-size: 11px; font-weight: bold; letter-spacing: 1px; }
-QLabel#kpi_value { color: #1a1d26; font-size: 24px; font-weight: bold; }
-QLabel#kpi_sub { color: #4a5068; font-size: 11px; }
-QLabel#section_title { color: #1a1d26; font-size: 10px; font-weight: bold; letter-spacing: 2px; padding: 8px 6px 3px; }
-QLabel#page_title { color: #1a1d26; font-size: 20px; font-weight: bold; }
-QLabel#logo_title { color: #c9a84c; font-size: 18px; font-weight: bold; }
-QLabel#logo_sub { color: #8a90a8; font-size: 10px; letter-spacing: 2px; }
-QLabel#logo_preview { background: #ebedf2; border: 1px solid #dde0e8; border-radius: 4px; }
-QLabel#section_hdr { background: #f5f6f9; color: #2c2f3a; font-size: 11px; font-weight: bold; letter-spacing: 1px; padding: 10px 16px; }
-QFrame#divider { background: #dde0e8; max-height: 1px; }
-QTabWidget::pane { border: 1px solid #dde0e8; border-radius: 8px; background: #ffffff; }
-QTabBar::tab { background: #f5f6f9; color: #4a5068; padding: 8px 18px; border-top-left-radius: 5px; border-top-right-radius: 5px; margin-right: 2px; }
-QTabBar::tab:selected { background: #ffffff; color: #c9a84c; border-bottom: 2px solid #c9a84c; }
-QMessageBox { background: #ffffff; }
-QMessageBox QLabel { color: #1a1d26; }
-QLineEdit, QTextEdit, QPlainTextEdit { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 3px 8px; selection-background-color: #c9a84c; }
-QLineEdit:focus, QTextEdit:focus { border: 1px solid #c9a84c; }
-QDoubleSpinBox, QSpinBox { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-QDateEdit { color: #1a1d26; background: #ffffff; border: 1px solid #dde0e8; border-radius: 4px; padding: 2px 6px; }
-)");
+const QString STYLE_TEMPLATE = QStringLiteral(
+    "\n"
+    "QMainWindow, QDialog, QWidget { background: " LOOK_PAGE "; color: " LOOK_TEXT
+    "; font-family: \"Segoe UI\"; font-size: 13px; }\n"
+    "QLabel { color: " LOOK_INK "; background: transparent; }\n"
+    "QLineEdit { color: " LOOK_INK "; background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; padding: 2px 6px; }\n"
+    "QLineEdit:disabled { color: " LOOK_TEXT_MUTED "; background: " LOOK_FIELD "; }\n"
+    "QComboBox { color: " LOOK_INK "; background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; padding: 2px 6px; }\n"
+    "QComboBox QAbstractItemView { color: " LOOK_INK "; background: " LOOK_WHITE
+    "; selection-background-color: " LOOK_BLUE_TINT "; }\n"
+    "QDoubleSpinBox, QSpinBox { color: " LOOK_INK "; background: " LOOK_WHITE
+    "; border: 1px solid " LOOK_BORDER "; border-radius: 4px; padding: 2px 6px; }\n"
+    "QDateEdit { color: " LOOK_INK "; background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; padding: 2px 6px; }\n"
+    "QFrame#sidebar { background: " LOOK_WHITE "; border-right: 1px solid " LOOK_BORDER "; }\n"
+    "QFrame#topbar { background: " LOOK_WHITE "; border-bottom: 1px solid " LOOK_BORDER "; }\n"
+    "QFrame#card { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER "; border-radius: 10px; }\n"
+    "QFrame#kpi_green { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 10px; border-top: 2px solid " LOOK_GREEN_600 "; }\n"
+    "QFrame#kpi_gold { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 10px; border-top: 2px solid " LOOK_GOLD "; }\n"
+    "QFrame#kpi_red { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 10px; border-top: 2px solid " LOOK_RED_600 "; }\n"
+    "QFrame#kpi_blue { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 10px; border-top: 2px solid " LOOK_BLUE_600 "; }\n"
+    "QPushButton { background: " LOOK_WHITE "; color: " LOOK_TEXT_SOFT
+    "; border: 1px solid " LOOK_BORDER_STRONG "; border-radius: 6px; padding: 7px 14px; font-size: 13px; }\n"
+    "QPushButton:hover { background: " LOOK_HOVER "; color: " LOOK_INK "; }\n"
+    "QPushButton#btn_primary { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 " LOOK_GOLD
+    ", stop:1 " LOOK_GOLD_DEEP "); color: " LOOK_GOLD_ON "; font-weight: bold; border: none; }\n"
+    "QPushButton#btn_primary:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+    "stop:0 " LOOK_GOLD_LIGHT ", stop:1 " LOOK_GOLD "); }\n"
+    "QPushButton#btn_danger { background: " LOOK_RED_TINT "; color: " LOOK_RED_600
+    "; border: 1px solid " LOOK_RED_300 "; }\n"
+    "QPushButton#btn_danger:hover { background: " LOOK_RED_100 "; }\n"
+    "QPushButton#nav_btn { background: " LOOK_WHITE "; color: " LOOK_TEXT_SOFT
+    "; border: 1px solid transparent; border-radius: 6px; padding: 9px 10px; text-align: left; font-size: "
+    "13px; }\n"
+    "QPushButton#nav_btn:hover { background: " LOOK_PAGE "; color: " LOOK_INK "; }\n"
+    "QPushButton#nav_btn_active { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 "
+    "rgba(201,168,76,0.15), stop:1 rgba(201,168,76,0.05)); color: " LOOK_GOLD_TEXT
+    "; border: 1px solid rgba(201,168,76,0.3); border-radius: 6px; padding: 9px 10px; text-align: left; "
+    "font-size: 13px; font-weight: bold; }\n"
+    "QTableWidget { background: " LOOK_WHITE "; border: none; gridline-color: " LOOK_GRID
+    "; color: " LOOK_TEXT_SOFT "; selection-background-color: " LOOK_HOVER "; }\n"
+    "QTableWidget::item { padding: 6px 12px; border-bottom: 1px solid " LOOK_GRID "; }\n"
+    "QTableWidget::item:selected { background: " LOOK_HOVER "; color: " LOOK_INK "; }\n"
+    "QHeaderView::section { background: " LOOK_FIELD "; color: " LOOK_TEXT_MUTED
+    "; font-size: 11px; font-weight: bold; padding: 8px 12px; border: none; border-right: 1px "
+    "solid " LOOK_BORDER "; letter-spacing: 1px; }\n"
+    "QLineEdit, QComboBox, QDateEdit, QDoubleSpinBox, QSpinBox, QTextEdit { background: " LOOK_FIELD
+    "; border: 1px solid " LOOK_BORDER_STRONG "; border-radius: 6px; padding: 8px 10px; color: " LOOK_INK
+    "; font-size: 13px; }\n"
+    "QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QDoubleSpinBox:focus, QSpinBox:focus, "
+    "QTextEdit:focus { border-color: " LOOK_GOLD "; background: " LOOK_WHITE "; }\n"
+    "QComboBox QAbstractItemView { background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER_STRONG
+    "; color: " LOOK_INK "; selection-background-color: " LOOK_HOVER "; }\n"
+    "QComboBox::drop-down { border: none; width: 0px; }\n"
+    "QComboBox::down-arrow { image: none; width: 0px; }\n"
+    "QScrollBar:vertical { background: " LOOK_PAGE "; width: 8px; border-radius: 4px; }\n"
+    "QScrollBar::handle:vertical { background: " LOOK_BORDER_STRONG
+    "; border-radius: 4px; min-height: 20px; }\n"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }\n"
+    "QGroupBox { color: " LOOK_TEXT_GROUP
+    "; font-size: 11px; font-weight: bold; letter-spacing: 1px; border: 1px solid " LOOK_BORDER
+    "; border-radius: 8px; margin-top: 12px; padding-top: 8px; }\n"
+    "QGroupBox::title { subcontrol-origin: margin; padding: 0 6px; }\n"
+    "QLabel#kpi_label { color: " LOOK_INK "; font-size: 11px; font-weight: bold; letter-spacing: 1px; }\n"
+    "QLabel#kpi_value { color: " LOOK_INK "; font-size: 24px; font-weight: bold; }\n"
+    "QLabel#kpi_sub { color: " LOOK_TEXT_SOFT "; font-size: 11px; }\n"
+    "QLabel#section_title { color: " LOOK_INK
+    "; font-size: 10px; font-weight: bold; letter-spacing: 2px; padding: 8px 6px 3px; }\n"
+    "QLabel#page_title { color: " LOOK_INK "; font-size: 20px; font-weight: bold; }\n"
+    "QLabel#logo_title { color: " LOOK_GOLD "; font-size: 18px; font-weight: bold; }\n"
+    "QLabel#logo_sub { color: " LOOK_TEXT_MUTED "; font-size: 10px; letter-spacing: 2px; }\n"
+    "QLabel#logo_preview { background: " LOOK_HOVER "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; }\n"
+    "QLabel#section_hdr { background: " LOOK_FIELD "; color: " LOOK_TEXT
+    "; font-size: 11px; font-weight: bold; letter-spacing: 1px; padding: 10px 16px; }\n"
+    "QFrame#divider { background: " LOOK_BORDER "; max-height: 1px; }\n"
+    "QTabWidget::pane { border: 1px solid " LOOK_BORDER "; border-radius: 8px; background: " LOOK_WHITE
+    "; }\n"
+    "QTabBar::tab { background: " LOOK_FIELD "; color: " LOOK_TEXT_SOFT
+    "; padding: 8px 18px; border-top-left-radius: 5px; border-top-right-radius: 5px; margin-right: 2px; }\n"
+    "QTabBar::tab:selected { background: " LOOK_WHITE "; color: " LOOK_GOLD
+    "; border-bottom: 2px solid " LOOK_GOLD "; }\n"
+    "QMessageBox { background: " LOOK_WHITE "; }\n"
+    "QMessageBox QLabel { color: " LOOK_INK "; }\n"
+    "QLineEdit, QTextEdit, QPlainTextEdit { color: " LOOK_INK "; background: " LOOK_WHITE
+    "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; padding: 3px 8px; selection-background-color: " LOOK_GOLD "; }\n"
+    "QLineEdit:focus, QTextEdit:focus { border: 1px solid " LOOK_GOLD "; }\n"
+    "QDoubleSpinBox, QSpinBox { color: " LOOK_INK "; background: " LOOK_WHITE
+    "; border: 1px solid " LOOK_BORDER "; border-radius: 4px; padding: 2px 6px; }\n"
+    "QDateEdit { color: " LOOK_INK "; background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 4px; padding: 2px 6px; }\n");
 
 namespace {
 // Style sheets draw a sub-control's arrow only from an image file, and the program ships none, so the
@@ -94,29 +134,33 @@ QString arrow_file(const QString& name, bool up, const char* colour) {
 
 // Combo boxes show their arrow, spin boxes and date fields their buttons, in the look of the fields.
 QString field_buttons() {
-    const QString down = arrow_file(QStringLiteral("pijl_omlaag.svg"), false, "#4a5068");
-    const QString up = arrow_file(QStringLiteral("pijl_omhoog.svg"), true, "#4a5068");
-    const QString down_off = arrow_file(QStringLiteral("pijl_omlaag_uit.svg"), false, "#c8ccd8");
-    const QString up_off = arrow_file(QStringLiteral("pijl_omhoog_uit.svg"), true, "#c8ccd8");
+    const QString down = arrow_file(QStringLiteral("pijl_omlaag.svg"), false, LOOK_TEXT_SOFT);
+    const QString up = arrow_file(QStringLiteral("pijl_omhoog.svg"), true, LOOK_TEXT_SOFT);
+    const QString down_off = arrow_file(QStringLiteral("pijl_omlaag_uit.svg"), false, LOOK_BORDER_STRONG);
+    const QString up_off = arrow_file(QStringLiteral("pijl_omhoog_uit.svg"), true, LOOK_BORDER_STRONG);
     const QString button =
-        QStringLiteral("border: none; border-left: 1px solid #dde0e8; background: #f5f6f9;");
-    return QStringLiteral(R"(
-QAbstractSpinBox { padding-right: 22px; }
-QAbstractSpinBox[buttonSymbols="NoButtons"] { padding-right: 6px; }
-QComboBox, QDateEdit[calendarPopup="true"] { padding-right: 24px; }
-QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px; %1 }
-QComboBox::drop-down:hover, QDateEdit::drop-down:hover { background: #ebedf2; }
-QComboBox::down-arrow, QDateEdit::down-arrow { image: url(%2); width: 10px; height: 6px; }
-QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled { image: url(%3); }
-QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: padding; width: 20px; %1 }
-QAbstractSpinBox::up-button { subcontrol-position: top right; }
-QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
-QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: #ebedf2; }
-QAbstractSpinBox::up-arrow { image: url(%4); width: 8px; height: 5px; }
-QAbstractSpinBox::down-arrow { image: url(%2); width: 8px; height: 5px; }
-QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: url(%5); }
-QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: url(%3); }
-)")
+        QStringLiteral("border: none; border-left: 1px solid " LOOK_BORDER "; background: " LOOK_FIELD ";");
+    return QStringLiteral(
+               "\n"
+               "QAbstractSpinBox { padding-right: 22px; }\n"
+               "QAbstractSpinBox[buttonSymbols=\"NoButtons\"] { padding-right: 6px; }\n"
+               "QComboBox, QDateEdit[calendarPopup=\"true\"] { padding-right: 24px; }\n"
+               "QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; "
+               "subcontrol-position: center right; width: 22px; %1 }\n"
+               "QComboBox::drop-down:hover, QDateEdit::drop-down:hover { background: " LOOK_HOVER "; }\n"
+               "QComboBox::down-arrow, QDateEdit::down-arrow { image: url(%2); width: 10px; height: 6px; }\n"
+               "QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled { image: url(%3); }\n"
+               "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: padding; "
+               "width: 20px; %1 }\n"
+               "QAbstractSpinBox::up-button { subcontrol-position: top right; }\n"
+               "QAbstractSpinBox::down-button { subcontrol-position: bottom right; }\n"
+               "QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { "
+               "background: " LOOK_HOVER "; }\n"
+               "QAbstractSpinBox::up-arrow { image: url(%4); width: 8px; height: 5px; }\n"
+               "QAbstractSpinBox::down-arrow { image: url(%2); width: 8px; height: 5px; }\n"
+               "QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: url(%5); }\n"
+               "QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: url(%3); "
+               "}\n")
         .arg(button, down, down_off, up, up_off);
 }
 } // namespace
@@ -132,14 +176,14 @@ QString scaled_style(double scale) {
     QString style = STYLE_TEMPLATE;
     style.replace(QLatin1String("font-size: 13px"), QStringLiteral("font-size: %1px").arg(m.font_px));
     const QString field =
-        QStringLiteral(" { min-height: %1px; color: #1a1d26; background: #ffffff; "
-                       "border: 1px solid #dde0e8; border-radius: 4px; padding: 1px 6px; }\n")
+        QStringLiteral(" { min-height: %1px; color: " LOOK_INK "; background: " LOOK_WHITE "; "
+                       "border: 1px solid " LOOK_BORDER "; border-radius: 4px; padding: 1px 6px; }\n")
             .arg(m.input_height);
     style += QLatin1String("QLineEdit") + field;
     style += QLatin1String("QComboBox") + field;
     style += QLatin1String("QDoubleSpinBox, QSpinBox") + field;
     style += QLatin1String("QDateEdit") + field;
-    style += QLatin1String("QTextEdit { color: #1a1d26; background: #ffffff; }\n");
+    style += QLatin1String("QTextEdit { color: " LOOK_INK "; background: " LOOK_WHITE "; }\n");
     style += field_buttons();
     return style;
 }

@@ -1,16 +1,18 @@
 #include "documents/ui/block_list_panel.h"
+#include "core/look.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString SELECTED = QStringLiteral(
-    "QPushButton { background: #dbe8fa; color: #2563eb; border: 1px solid #bcd4f5; border-radius: 5px; "
-    "text-align: left; font-size: 12px; padding: 0 10px; }");
-const QString OTHER = QStringLiteral(
-    "QPushButton { background: #ffffff; color: #4a5068; border: 1px solid transparent; border-radius: 5px; "
-    "text-align: left; font-size: 12px; padding: 0 10px; }");
+const QString SELECTED =
+    QStringLiteral("QPushButton { background: " LOOK_BLUE_SELECTED "; color: " LOOK_BLUE_600
+                   "; border: 1px solid " LOOK_BLUE_SELECTED_BORDER "; border-radius: 5px; "
+                   "text-align: left; font-size: 12px; padding: 0 10px; }");
+const QString OTHER = QStringLiteral("QPushButton { background: " LOOK_WHITE "; color: " LOOK_TEXT_SOFT
+                                     "; border: 1px solid transparent; border-radius: 5px; "
+                                     "text-align: left; font-size: 12px; padding: 0 10px; }");
 } // namespace
 
 BlockListPanel::BlockListPanel(const Layout& blocks, QWidget* parent) : QWidget(parent) {

@@ -1,13 +1,11 @@
 #pragma once
+#include "core/look.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-
-// The 80 fixed colours, 8 rows of 10, row by row.
-const QStringList& PALETTE_COLORS();
 
 // A grid of the fixed colours with a preview of the current one, its text, "+ Eigen kleur" for the
 // colour dialog and "∅ Geen" for no colour (the empty text).

@@ -1,4 +1,5 @@
 #include "documents/ui/color_swatch.h"
+#include "core/look.h"
 
 #include <QColor>
 #include <QMouseEvent>
@@ -9,7 +10,8 @@ ColorSwatch::ColorSwatch(const QString& color, QWidget* parent) : QPushButton(pa
     setAutoDefault(false);
     setFocusPolicy(Qt::NoFocus);
     // A light swatch gets a grey edge so that it stays visible on the white panel.
-    const QString border = QColor(color).lightness() > 200 ? QStringLiteral("#888") : QStringLiteral("#444");
+    const QString border = QColor(color).lightness() > 200 ? QStringLiteral(LOOK_SWATCH_EDGE_LIGHT)
+                                                           : QStringLiteral(LOOK_SWATCH_EDGE_DARK);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 3px; "
                                  "margin: 1px; padding: 0; }")
                       .arg(color, border));

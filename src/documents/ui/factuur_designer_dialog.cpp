@@ -1,5 +1,6 @@
 #include "documents/ui/factuur_designer_dialog.h"
 
+#include "core/look.h"
 #include "core/ui/prompts.h"
 #include "documents/ui/a4_canvas.h"
 #include "documents/ui/block_list_panel.h"
@@ -17,24 +18,28 @@
 
 namespace {
 // The designer keeps its own light look whatever the program's theme.
-const QString LOOK = QStringLiteral(R"(
-QDialog { background: #f0f2f5; color: #1a1d26; }
-QFrame#designer_topbar { background: #f5f6f9; border-bottom: 1px solid #dde0e8; }
-QLabel { color: #4a5068; background: transparent; }
-QLabel#designer_titel { color: #1a1d26; font-size: 15px; font-weight: bold; }
-QLabel#designer_hint { background: #f0f2f5; color: #8a90a8; font-size: 11px; border-bottom: 1px solid #dde0e8; }
-QWidget#designer_blokken { background: #ffffff; border-right: 1px solid #dde0e8; }
-QWidget#designer_eigenschappen_inhoud { background: #ffffff; }
-QScrollArea#designer_werkvlak { background: #ebedf2; border: none; }
-QScrollArea#designer_werkvlak > QWidget#qt_scrollarea_viewport { background: #ebedf2; }
-QScrollArea#designer_eigenschappen { background: #ffffff; border: none; border-left: 1px solid #dde0e8; }
-QPushButton { background: #ffffff; color: #4a5068; border: 1px solid #dde0e8; border-radius: 6px; padding: 6px 12px; }
-QPushButton:hover { background: #ebedf2; color: #1a1d26; }
-QPushButton:disabled { color: #b8bccb; }
-QPushButton#designer_opslaan { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #c9a84c, stop:1 #a8832d); color: #1a1000; font-weight: bold; border: none; }
-QScrollBar:vertical { width: 8px; }
-QScrollBar:horizontal { height: 8px; }
-)");
+const QString LOOK = QStringLiteral(
+    "\n"
+    "QDialog { background: " LOOK_GRID "; color: " LOOK_INK "; }\n"
+    "QFrame#designer_topbar { background: " LOOK_FIELD "; border-bottom: 1px solid " LOOK_BORDER "; }\n"
+    "QLabel { color: " LOOK_TEXT_SOFT "; background: transparent; }\n"
+    "QLabel#designer_titel { color: " LOOK_INK "; font-size: 15px; font-weight: bold; }\n"
+    "QLabel#designer_hint { background: " LOOK_GRID "; color: " LOOK_TEXT_MUTED
+    "; font-size: 11px; border-bottom: 1px solid " LOOK_BORDER "; }\n"
+    "QWidget#designer_blokken { background: " LOOK_WHITE "; border-right: 1px solid " LOOK_BORDER "; }\n"
+    "QWidget#designer_eigenschappen_inhoud { background: " LOOK_WHITE "; }\n"
+    "QScrollArea#designer_werkvlak { background: " LOOK_HOVER "; border: none; }\n"
+    "QScrollArea#designer_werkvlak > QWidget#qt_scrollarea_viewport { background: " LOOK_HOVER "; }\n"
+    "QScrollArea#designer_eigenschappen { background: " LOOK_WHITE
+    "; border: none; border-left: 1px solid " LOOK_BORDER "; }\n"
+    "QPushButton { background: " LOOK_WHITE "; color: " LOOK_TEXT_SOFT "; border: 1px solid " LOOK_BORDER
+    "; border-radius: 6px; padding: 6px 12px; }\n"
+    "QPushButton:hover { background: " LOOK_HOVER "; color: " LOOK_INK "; }\n"
+    "QPushButton:disabled { color: " LOOK_TEXT_DISABLED "; }\n"
+    "QPushButton#designer_opslaan { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 " LOOK_GOLD
+    ", stop:1 " LOOK_GOLD_DEEP "); color: " LOOK_GOLD_NIGHT_DEEP "; font-weight: bold; border: none; }\n"
+    "QScrollBar:vertical { width: 8px; }\n"
+    "QScrollBar:horizontal { height: 8px; }\n");
 
 const QStringList STEPPED_FIELDS = {"x", "y", "w", "h", "font_size"};
 } // namespace

@@ -1,5 +1,6 @@
 #include "documents/ui/mail_dialog.h"
 
+#include "core/look.h"
 #include "core/ui/prompts.h"
 #include "documents/smtp_mail.h"
 
@@ -49,7 +50,7 @@ void MailDialog::_build(const QString& to, const QString& subject, const QString
         auto* attachment = new QLabel(QStringLiteral("📎 Bijlage: ") + name);
         attachment->setObjectName(QStringLiteral("mail_bijlage"));
         attachment->setTextFormat(Qt::PlainText);
-        attachment->setStyleSheet(QStringLiteral("color: #1d4ed8;"));
+        attachment->setStyleSheet(QStringLiteral("color: " LOOK_BLUE_700 ";"));
         layout->addWidget(attachment);
     }
 

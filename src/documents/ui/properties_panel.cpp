@@ -1,5 +1,6 @@
 #include "documents/ui/properties_panel.h"
 
+#include "core/look.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "documents/ui/a4_canvas.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString GOLD = QStringLiteral("#c9a84c");
+const QString GOLD = QStringLiteral(LOOK_GOLD);
 
 // A group's own layout with narrow margins: the palettes only just fit the column.
 template <class L> L* inside(QGroupBox* group) {
@@ -52,11 +53,13 @@ ColorPalette* PropertiesPanel::_palette(const char* key) {
 void PropertiesPanel::_build() {
     // Groups and palettes show the panel's white through them, whatever the program's style sheet.
     setStyleSheet(QStringLiteral(
-        "QGroupBox, ColorPalette { background: transparent; } QCheckBox { background: #ffffff; } "
-        "QGroupBox { color: #1a1d26; font-size: 11px; font-weight: bold; letter-spacing: 1px; "
-        "border: 1px solid #3a3e4a; border-radius: 6px; margin-top: 14px; padding: 8px 2px 2px 2px; } "
+        "QGroupBox, ColorPalette { background: transparent; } QCheckBox { background: " LOOK_WHITE "; } "
+        "QGroupBox { color: " LOOK_INK "; font-size: 11px; font-weight: bold; letter-spacing: 1px; "
+        "border: 1px solid " LOOK_DARK_BORDER
+        "; border-radius: 6px; margin-top: 14px; padding: 8px 2px 2px 2px; } "
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; } "
-        "QDoubleSpinBox { background: #2a2d36; color: #e0e2ea; border: 1px solid #3a3e4a; "
+        "QDoubleSpinBox { background: " LOOK_DARK_FIELD "; color: " LOOK_DARK_TEXT
+        "; border: 1px solid " LOOK_DARK_BORDER "; "
         "border-radius: 4px; padding: 2px 6px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -66,7 +69,7 @@ void PropertiesPanel::_build() {
     title_->setObjectName(QStringLiteral("prop_titel"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; color: #1a1d26;"));
+    title_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";"));
     layout->addWidget(title_);
     layout->addWidget(make_divider());
 
@@ -176,15 +179,15 @@ void PropertiesPanel::load_block(const LayoutBlock& block) {
     bold_->setChecked(block_flag(block, "bold", false));
     bg_->set_color(block_text(block, "bg"));
     const QString fg = block_text(block, "fg");
-    fg_->set_color(fg.isEmpty() ? QStringLiteral("#333333") : fg);
+    fg_->set_color(fg.isEmpty() ? QStringLiteral(LOOK_PRINT_TEXT) : fg);
 
     const bool table = id_ == QLatin1String("regels_tabel");
     table_group_->setVisible(table);
     if (table) {
         header_bg_->set_color(block_text(block, "header_bg", GOLD));
-        header_fg_->set_color(block_text(block, "header_fg", QStringLiteral("#0d0f14")));
-        row_bg1_->set_color(block_text(block, "row_bg1", QStringLiteral("#ffffff")));
-        row_bg2_->set_color(block_text(block, "row_bg2", QStringLiteral("#f9f9f9")));
+        header_fg_->set_color(block_text(block, "header_fg", QStringLiteral(LOOK_NIGHT)));
+        row_bg1_->set_color(block_text(block, "row_bg1", QStringLiteral(LOOK_WHITE)));
+        row_bg2_->set_color(block_text(block, "row_bg2", QStringLiteral(LOOK_PRINT_ROW_ALT)));
     }
     const bool totals = id_ == QLatin1String("totalen");
     accent_group_->setVisible(totals);
@@ -239,7 +242,7 @@ void PropertiesPanel::_quick_colour(const QString& id, const char* key) {
     if (id == QLatin1String("header_bar"))
         if (LayoutBlock* footer = canvas_->get_block(QStringLiteral("footer_bar"))) (*footer)["bg"] = name;
     if (id == QLatin1String("regels_tabel") && qstrcmp(key, "header_bg") == 0)
-        (*b)["header_fg"] = is_light(chosen) ? "#111111" : "#f0f0f0";
+        (*b)["header_fg"] = is_light(chosen) ? LOOK_PRINT_INK : LOOK_PRINT_LIGHT;
     refresh_quick_colours();
     canvas_->update();
     emit changed(QStringLiteral("hoofdkleur"));
@@ -250,10 +253,10 @@ void PropertiesPanel::refresh_quick_colours() {
         QString shown = GOLD;
         if (const LayoutBlock* b = canvas_->get_block(q.id); b && block_has(*b, q.key)) {
             const QString value = block_text(*b, q.key);
-            shown = value.isEmpty() ? QStringLiteral("#888") : value;
+            shown = value.isEmpty() ? QStringLiteral(LOOK_SWATCH_EDGE_LIGHT) : value;
         }
         q.square->setStyleSheet(
-            QStringLiteral("background: %1; border: 1px solid #dde0e8; border-radius: 3px;")
+            QStringLiteral("background: %1; border: 1px solid " LOOK_BORDER "; border-radius: 3px;")
                 .arg(layout_colour(shown).name()));
         q.square->setToolTip(shown);
     }

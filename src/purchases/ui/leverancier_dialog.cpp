@@ -1,5 +1,6 @@
 #include "purchases/ui/leverancier_dialog.h"
 
+#include "core/look.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/style.h"
 #include "purchases/leveranciers_store.h"
@@ -32,7 +33,7 @@ void LeverancierDialog::_build() {
     auto field = [](const QString& placeholder) { return line_edit(placeholder, 28); };
 
     inp_naam = field(QStringLiteral("Verplicht"));
-    inp_naam->setStyleSheet(QStringLiteral("font-weight: bold; color: #1a1d26; background: white;"));
+    inp_naam->setStyleSheet(QStringLiteral("font-weight: bold; color: " LOOK_INK "; background: white;"));
     inp_email = field(QStringLiteral("info@leverancier.nl"));
     inp_telefoon = field({});
     inp_kvk = field(QStringLiteral("KvK-nummer"));
@@ -50,9 +51,10 @@ void LeverancierDialog::_build() {
     cmb_termijn->setFixedHeight(28);
     cmb_termijn->addItems(BETALINGSTERMIJNEN());
     cmb_termijn->setStyleSheet(QStringLiteral(
-        "QComboBox { color: #1a1d26; background: white; border: 1px solid #dde0e8; border-radius: 4px; "
-        "padding: 2px 6px; } QComboBox QAbstractItemView { color: #1a1d26; background: white; "
-        "selection-background-color: #eef3ff; }"));
+        "QComboBox { color: " LOOK_INK "; background: white; border: 1px solid " LOOK_BORDER
+        "; border-radius: 4px; "
+        "padding: 2px 6px; } QComboBox QAbstractItemView { color: " LOOK_INK "; background: white; "
+        "selection-background-color: " LOOK_BLUE_TINT "; }"));
 
     constexpr int label_width = 110;
     add_form_row(layout, label_width, {{QStringLiteral("Bedrijfsnaam *:"), inp_naam}});

@@ -1,4 +1,5 @@
 #include "purchases/ui/pdf_import_dialog.h"
+#include "core/look.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -32,29 +33,29 @@ PdfImportDialog::PdfImportDialog(QWidget* parent, const PdfSamenvatting& s) : QD
     lay->setSpacing(12);
 
     const bool ai = s.lezer == QLatin1String("Gemini AI");
-    lbl_lezer =
-        label(QStringLiteral("  Verwerkt via: ") + s.lezer + QStringLiteral("  "),
-              QStringLiteral("background:%1; color:%2; border:1px solid %3; border-radius:10px; "
-                             "font-size:12px; font-weight:600; padding:4px 10px;")
-                  .arg(ai ? "#eff6ff" : "#f0fdf4", ai ? "#1d4ed8" : "#15803d", ai ? "#bfdbfe" : "#bbf7d0"));
+    lbl_lezer = label(QStringLiteral("  Verwerkt via: ") + s.lezer + QStringLiteral("  "),
+                      QStringLiteral("background:%1; color:%2; border:1px solid %3; border-radius:10px; "
+                                     "font-size:12px; font-weight:600; padding:4px 10px;")
+                          .arg(ai ? LOOK_BLUE_50 : LOOK_GREEN_50, ai ? LOOK_BLUE_700 : LOOK_GREEN_700,
+                               ai ? LOOK_BLUE_200 : LOOK_GREEN_200));
     lbl_lezer->setAlignment(Qt::AlignCenter);
     lay->addWidget(lbl_lezer, 0, Qt::AlignHCenter);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(6);
-    const QString naam_stijl = QStringLiteral("color:#64748b; font-size:12px;");
-    const QString waarde_stijl = QStringLiteral("color:#1a1d26; font-size:12px; font-weight:600;");
+    const QString naam_stijl = QStringLiteral("color:" LOOK_SLATE_500 "; font-size:12px;");
+    const QString waarde_stijl = QStringLiteral("color:" LOOK_INK "; font-size:12px; font-weight:600;");
     lbl_subtotaal = label(samenvatting_bedrag(s.subtotaal), waarde_stijl, true);
     lbl_btw = label(samenvatting_bedrag(s.btw), waarde_stijl, true);
     lbl_totaal = label(samenvatting_bedrag(s.totaal),
-                       QStringLiteral("color:#c9a84c; font-size:13px; font-weight:700;"), true);
+                       QStringLiteral("color:" LOOK_GOLD "; font-size:13px; font-weight:700;"), true);
     grid->addWidget(label(QStringLiteral("Subtotaal excl. BTW:"), naam_stijl), 0, 0);
     grid->addWidget(lbl_subtotaal, 0, 1);
     grid->addWidget(label(QStringLiteral("BTW:"), naam_stijl), 1, 0);
     grid->addWidget(lbl_btw, 1, 1);
     auto* lijn = new QFrame;
     lijn->setFixedHeight(1);
-    lijn->setStyleSheet(QStringLiteral("background:#e2e8f0;"));
+    lijn->setStyleSheet(QStringLiteral("background:" LOOK_SLATE_200 ";"));
     grid->addWidget(lijn, 2, 0, 1, 2);
     grid->addWidget(
         label(QStringLiteral("Totaal incl. BTW:"), QStringLiteral("font-size:13px; font-weight:700;")), 3, 0);
@@ -62,14 +63,14 @@ PdfImportDialog::PdfImportDialog(QWidget* parent, const PdfSamenvatting& s) : QD
     lay->addLayout(grid);
 
     lbl_status = s.validated ? label(QStringLiteral("✓  Subtotaal + BTW = Totaal"),
-                                     QStringLiteral("color:#16a34a; font-size:11px;"))
+                                     QStringLiteral("color:" LOOK_GREEN_600 "; font-size:11px;"))
                              : label(QStringLiteral("⚠  Controleer bedragen"),
-                                     QStringLiteral("color:#b45309; font-size:11px;"));
+                                     QStringLiteral("color:" LOOK_AMBER_700 "; font-size:11px;"));
     lay->addWidget(lbl_status);
 
     btn_ok = new QPushButton(QStringLiteral("OK"));
     btn_ok->setFixedHeight(30);
-    btn_ok->setStyleSheet(QStringLiteral("QPushButton { background:#c9a84c; color:white; border:none; "
+    btn_ok->setStyleSheet(QStringLiteral("QPushButton { background:" LOOK_GOLD "; color:white; border:none; "
                                          "border-radius:5px; font-weight:600; }"));
     connect(btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(btn_ok);

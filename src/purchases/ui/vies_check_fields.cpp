@@ -1,5 +1,6 @@
 #include "purchases/ui/vies_check_fields.h"
 
+#include "core/look.h"
 #include "core/ui/prompts.h"
 #include "purchases/vies.h"
 
@@ -22,9 +23,9 @@ QPushButton* make_vies_button() {
     auto* b = new QPushButton(QStringLiteral("🔍 VIES"));
     b->setFixedSize(70, 26);
     b->setToolTip(QStringLiteral("BTW-nummer valideren via EU VIES"));
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { background: #eef3ff; color: #2563eb; border: 1px solid #bcd0f7; "
-                       "border-radius: 4px; font-size: 11px; font-weight: 600; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: " LOOK_BLUE_TINT "; color: " LOOK_BLUE_600
+                                    "; border: 1px solid " LOOK_BLUE_TINT_BORDER "; "
+                                    "border-radius: 4px; font-size: 11px; font-weight: 600; }"));
     return b;
 }
 

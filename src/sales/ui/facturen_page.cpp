@@ -1,5 +1,6 @@
 #include "sales/ui/facturen_page.h"
 
+#include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/status.h"
@@ -43,12 +44,13 @@ FacturenPage::FacturenPage(const QString& type, QWidget* parent) : Page(parent),
 RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kleur, QLabel*& totaal) {
     const bool inkoop = ftype == QLatin1String("inkoop");
     QList<RowButton> knoppen{RowButton::bewerk(),
-                             {"pdf", "PDF", "#dcfce7", "#15803d", "#86efac"},
-                             {"print", "Print", "#f1f5f9", "#334155", "#cbd5e1", 0, false}};
+                             {"pdf", "PDF", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300},
+                             {"print", "Print", LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, 0, false}};
     if (inkoop)
-        knoppen.append({"bijlage", "📎", "#fef3c7", "#92400e", "#fcd34d", 32, true, "PDF bijlage openen"});
+        knoppen.append(
+            {"bijlage", "📎", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true, "PDF bijlage openen"});
     else
-        knoppen.append({"mail", "Mail", "#ede9fe", "#6d28d9", "#c4b5fd"});
+        knoppen.append({"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300});
     knoppen.append(RowButton::wis());
     auto* card = new RegisterCard(this,
                                   {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
@@ -75,7 +77,7 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
 
 void FacturenPage::_build() {
     const bool inkoop = ftype == QLatin1String("inkoop");
-    card_open = _maak_kaart(QStringLiteral("⏳  Openstaand"), QStringLiteral("#d97706"), lbl_open_totaal);
+    card_open = _maak_kaart(QStringLiteral("⏳  Openstaand"), QStringLiteral(LOOK_AMBER_600), lbl_open_totaal);
     if (!inkoop) {
         card_open->add_control_label(QStringLiteral("Maand:"));
         maand_combo = new QComboBox;
@@ -88,7 +90,7 @@ void FacturenPage::_build() {
         inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"), 32);
     connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
     card_bet =
-        _maak_kaart(QStringLiteral("✅  Betaald / Verwerkt"), QStringLiteral("#16a34a"), lbl_bet_totaal);
+        _maak_kaart(QStringLiteral("✅  Betaald / Verwerkt"), QStringLiteral(LOOK_GREEN_600), lbl_bet_totaal);
     tbl_open = card_open->table();
     tbl_bet = card_bet->table();
 }

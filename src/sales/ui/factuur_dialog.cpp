@@ -3,6 +3,7 @@
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/date_field.h"
@@ -36,7 +37,7 @@ const QStringList STATUSSEN{"openstaand", "betaald", "vervallen"};
 
 QLabel* veld_label(const QString& text) {
     auto* l = new QLabel(text);
-    l->setStyleSheet(QStringLiteral("color:#4a5068; font-size:12px;"));
+    l->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_SOFT "; font-size:12px;"));
     return l;
 }
 
@@ -86,7 +87,7 @@ void FactuurDialog::_build() {
     lay->setSpacing(16);
 
     auto* titel = new QLabel(inkoop ? QStringLiteral("Inkoopboeking") : QStringLiteral("Verkoopfactuur"));
-    titel->setStyleSheet(QStringLiteral("font-size:20px; font-weight:bold; color:#1a1d26;"));
+    titel->setStyleSheet(QStringLiteral("font-size:20px; font-weight:bold; color:" LOOK_INK ";"));
     lay->addWidget(titel);
 
     auto* grid = new QGridLayout;
@@ -97,7 +98,8 @@ void FactuurDialog::_build() {
         leverancier_combo = new QComboBox;
         btn_nieuwe_leverancier =
             knop(QStringLiteral("+ Nieuw"),
-                 QStringLiteral("QPushButton { background:#eef3ff; color:#2563eb; border:1px solid #bcd0f7; "
+                 QStringLiteral("QPushButton { background:" LOOK_BLUE_TINT "; color:" LOOK_BLUE_600
+                                "; border:1px solid " LOOK_BLUE_TINT_BORDER "; "
                                 "border-radius:5px; font-size:11px; font-weight:bold; }"),
                  30);
         btn_nieuwe_leverancier->setFixedWidth(70);
@@ -147,11 +149,12 @@ void FactuurDialog::_build() {
         lbl_bijlage->setTextFormat(Qt::PlainText);
         rij->addWidget(lbl_bijlage, 1);
         btn_uploaden =
-            knop(QStringLiteral("📎 Uploaden"), bijlage_knop_stijl("#eef3ff", "#2563eb", "#bcd0f7", true), 26);
-        btn_openen =
-            knop(QStringLiteral("Openen"), bijlage_knop_stijl("#f1f5f9", "#334155", "#cbd5e1", false), 26);
+            knop(QStringLiteral("📎 Uploaden"),
+                 bijlage_knop_stijl(LOOK_BLUE_TINT, LOOK_BLUE_600, LOOK_BLUE_TINT_BORDER, true), 26);
+        btn_openen = knop(QStringLiteral("Openen"),
+                          bijlage_knop_stijl(LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, false), 26);
         btn_importeer = knop(QStringLiteral("Importeer uit PDF"),
-                             bijlage_knop_stijl("#f0fdf4", "#16a34a", "#bbf7d0", true), 26);
+                             bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26);
         connect(btn_uploaden, &QPushButton::clicked, this, &FactuurDialog::_uploaden);
         connect(btn_openen, &QPushButton::clicked, this, &FactuurDialog::_openen);
         connect(btn_importeer, &QPushButton::clicked, this, &FactuurDialog::_importeer_pdf);
@@ -193,10 +196,12 @@ void FactuurDialog::_build() {
     // The labels are padded with spaces; a fixed-pitch font lines the amounts up.
     const QString vast = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     lbl_subtotaal->setStyleSheet(
-        QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
-    lbl_btw->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:13px; font-family:'%1';").arg(vast));
+        QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_btw->setStyleSheet(
+        QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:13px; font-family:'%1';").arg(vast));
     lbl_totaal->setStyleSheet(
-        QStringLiteral("color:#e8c76d; font-size:16px; font-weight:bold; font-family:'%1';").arg(vast));
+        QStringLiteral("color:" LOOK_GOLD_BRIGHT "; font-size:16px; font-weight:bold; font-family:'%1';")
+            .arg(vast));
     tl->addWidget(lbl_subtotaal);
     tl->addWidget(lbl_btw);
     tl->addWidget(lbl_totaal);
@@ -210,13 +215,13 @@ void FactuurDialog::_build() {
     auto* knoppen = new QHBoxLayout;
     btn_pdf =
         knop(QStringLiteral("📄  PDF opslaan"),
-             QStringLiteral("QPushButton { background:rgba(96,165,250,0.12); color:#60a5fa; "
+             QStringLiteral("QPushButton { background:rgba(96,165,250,0.12); color:" LOOK_BLUE_400 "; "
                             "border:1px solid rgba(96,165,250,0.25); border-radius:6px; font-size:13px; "
                             "padding:0 12px; }"),
              36);
     btn_print =
         knop(QStringLiteral("🖨  Afdrukken"),
-             QStringLiteral("QPushButton { background:rgba(74,222,128,0.10); color:#4ade80; "
+             QStringLiteral("QPushButton { background:rgba(74,222,128,0.10); color:" LOOK_GREEN_400 "; "
                             "border:1px solid rgba(74,222,128,0.20); border-radius:6px; font-size:13px; "
                             "padding:0 12px; }"),
              36);
@@ -287,10 +292,10 @@ void FactuurDialog::_toon_bijlage() {
     if (!lbl_bijlage) return;
     if (_bijlage_pad.isNull() || _bijlage_pad.toString().isEmpty()) {
         lbl_bijlage->setText(QStringLiteral("Geen bijlage"));
-        lbl_bijlage->setStyleSheet(QStringLiteral("color:#8a90a8; font-size:12px;"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:12px;"));
     } else {
         lbl_bijlage->setText(QFileInfo(_bijlage_pad.toString()).fileName());
-        lbl_bijlage->setStyleSheet(QStringLiteral("color:#2563eb; font-size:12px;"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_BLUE_600 "; font-size:12px;"));
     }
 }
 
