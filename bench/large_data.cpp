@@ -1,6 +1,7 @@
 #include "large_data.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/paths.h"
 
@@ -40,7 +41,7 @@ const char* const CITIES[] = {"Amsterdam", "Utrecht",   "Rotterdam", "Den Haag",
                               "Eindhoven", "Groningen", "Zwolle"};
 
 QString iso(const QDate& d) {
-    return d.toString(Qt::ISODate);
+    return iso_datum(d);
 }
 
 struct Period {

@@ -1,11 +1,10 @@
 #include "core/status.h"
 
 #include "core/clock.h"
-
-#include <QDate>
+#include "core/dates.h"
 
 int dagen_open(const QString& iso_date) {
-    const QDate d = QDate::fromString(iso_date.trimmed(), Qt::ISODate);
+    const QDate d = parse_iso_datum(iso_date);
     if (!d.isValid()) return 0;
     return int(d.daysTo(today()));
 }

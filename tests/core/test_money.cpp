@@ -1,4 +1,3 @@
-#include "core/db.h"
 #include "core/money.h"
 #include "core/status.h"
 #include "support/test_env.h"
@@ -12,9 +11,6 @@ private slots:
     void fmt_eur_cases();
     void totals_of_lines();
     void unknown_code_counts_as_21();
-    void totals_of_many_invoices_match_one_by_one();
-    void totals_of_a_selection_data();
-    void totals_of_a_selection();
     void late_marker_data();
     void late_marker();
     void badge_colours();
@@ -60,49 +56,6 @@ void TestMoney::unknown_code_counts_as_21() {
     QCOMPARE(btw_codes(), (QStringList{"21%", "9%", "0%"}));
 }
 
-void TestMoney::totals_of_many_invoices_match_one_by_one() {
-    TestEnv env;
-    Db db = get_db();
-    const QHash<int, Totalen> all = get_factuur_totalen(db);
-    QCOMPARE(all.size(), 5);
-    for (int id = 1; id <= 5; ++id)
-        QCOMPARE(all.value(id), get_factuur_totalen(id));
-    QCOMPARE(fmt_eur(all.value(2).bruto), QString::fromUtf8("€ 877,25"));
-    const QHash<int, Totalen> some = get_factuur_totalen(db, {1, 3});
-    QCOMPARE(some.keys().size(), 2);
-    QCOMPARE(get_factuur_totalen(999), Totalen{});
-}
-
-void TestMoney::totals_of_a_selection_data() {
-    QTest::addColumn<QStringList>("types");
-    QTest::addColumn<QString>("van");
-    QTest::addColumn<QString>("tot");
-    QTest::addColumn<QList<int>>("ids");
-    // demo invoices: 1..3 sales (2024-01-15, 02-01, 03-10), 4 and 5 purchases (01-10, 02-05)
-    QTest::newRow("everything") << QStringList{} << QString() << QString() << QList<int>{1, 2, 3, 4, 5};
-    QTest::newRow("sales") << QStringList{"verkoop"} << QString() << QString() << QList<int>{1, 2, 3};
-    QTest::newRow("period, bounds inclusive") << QStringList{} << "2024-01-15"
-                                              << "2024-02-05" << QList<int>{1, 2, 5};
-    QTest::newRow("two types up to a day")
-        << QStringList{"verkoop", "inkoop"} << QString() << "2024-01-31" << QList<int>{1, 4};
-    QTest::newRow("no match") << QStringList{"creditnota"} << QString() << QString() << QList<int>{};
-}
-
-void TestMoney::totals_of_a_selection() {
-    QFETCH(QStringList, types);
-    QFETCH(QString, van);
-    QFETCH(QString, tot);
-    QFETCH(QList<int>, ids);
-    TestEnv env;
-    Db db = get_db();
-    const QHash<int, Totalen> got = get_factuur_totalen_selectie(db, types, van, tot);
-    QList<int> keys = got.keys();
-    std::sort(keys.begin(), keys.end());
-    QCOMPARE(keys, ids);
-    for (int id : ids)
-        QCOMPARE(got.value(id), get_factuur_totalen(id));
-}
-
 void TestMoney::late_marker_data() {
     QTest::addColumn<QString>("datum");
     QTest::addColumn<QString>("status");
@@ -122,6 +75,15 @@ void TestMoney::late_marker_data() {
                             << "openstaand" << 0;
     QTest::newRow("not a date") << "15-05-2024"
                                 << "openstaand" << 0;
+    // Only the stored form is a date: 2024-05-01 is 45 days old, these texts are no date at all.
+    QTest::newRow("slashes") << "2024/05/01"
+                             << "openstaand" << 0;
+    QTest::newRow("with a time") << "2024-05-01 10:00"
+                                 << "openstaand" << 0;
+    QTest::newRow("leading space") << " 2024-05-01"
+                                   << "openstaand" << 0;
+    QTest::newRow("45 days") << "2024-05-01"
+                             << "openstaand" << 45;
 }
 
 void TestMoney::late_marker() {

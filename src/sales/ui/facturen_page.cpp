@@ -1,5 +1,6 @@
 #include "sales/ui/facturen_page.h"
 
+#include "core/dates.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/status.h"
@@ -14,7 +15,6 @@
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,11 +29,6 @@ namespace {
 
 const QStringList MAANDEN{"Alle maanden", "Januari",  "Februari",  "Maart",   "April",    "Mei",     "Juni",
                           "Juli",         "Augustus", "September", "Oktober", "November", "December"};
-
-QString toon_datum(const QString& iso) {
-    const QDate d = QDate::fromString(iso, Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
-}
 
 const int KOLOM_BREEDTES[] = {110, 90, 0, 100, 90, 110, 110};
 
