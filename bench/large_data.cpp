@@ -1,7 +1,9 @@
 #include "large_data.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db.h"
+#include "core/factuur_totalen_store.h"
 #include "core/money.h"
 #include "core/paths.h"
 
@@ -42,7 +44,7 @@ const char* const CITIES[] = {"Amsterdam", "Utrecht",   "Rotterdam", "Den Haag",
                               "Eindhoven", "Groningen", "Zwolle"};
 
 QString iso(const QDate& d) {
-    return d.toString(Qt::ISODate);
+    return iso_datum(d);
 }
 
 struct Period {

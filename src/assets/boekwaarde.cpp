@@ -1,6 +1,7 @@
 #include "assets/boekwaarde.h"
 
-#include <QRegularExpression>
+#include "core/dates.h"
+
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -10,12 +11,6 @@ double levensduur(const QVariant& afschrijving_jaren) {
     return std::max(n == 0 ? 5.0 : n, 1.0);
 }
 } // namespace
-
-QDate parse_iso_datum(const QString& text) {
-    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!iso.match(text).hasMatch()) return {};
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-}
 
 double jaarlijkse_afschrijving(const QVariant& aanschafwaarde, const QVariant& restwaarde,
                                const QVariant& afschrijving_jaren) {

@@ -8,9 +8,6 @@ class QSqlRecord;
 // Straight-line depreciation of a fixed asset, continuous in time. Missing values: purchase and
 // residual value 0, life (or a life of 0) 5 years, purchase date 2000-01-01.
 
-// A strict ISO date (yyyy-MM-dd); invalid for anything else.
-QDate parse_iso_datum(const QString& text);
-
 double jaarlijkse_afschrijving(const QVariant& aanschafwaarde, const QVariant& restwaarde,
                                const QVariant& afschrijving_jaren);
 

@@ -1,6 +1,7 @@
 #include "bank/bank_store.h"
 
 #include "core/db.h"
+#include "core/factuur_totalen_store.h"
 #include "core/money.h"
 
 #include <QSqlError>
@@ -54,7 +55,7 @@ QList<BankregelRij> bankregels(int limit) {
                                "ORDER BY datum DESC, id DESC LIMIT ?"),
                 {limit});
     QList<BankregelRij> out;
-    while (q.next())
+    while (next_row(q))
         out.append({q.value(0).toInt(), tekst(q.value(1)), tekst(q.value(2)), q.value(3).toDouble(),
                     tekst(q.value(4)), q.value(5).toInt() != 0});
     return out;
@@ -71,7 +72,7 @@ QList<OpenBankregel> open_bankregels() {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT id, omschrijving, bedrag FROM bankimport WHERE verwerkt = 0 ORDER BY id"));
     QList<OpenBankregel> out;
-    while (q.next())
+    while (next_row(q))
         out.append({q.value(0).toInt(), tekst(q.value(1)), q.value(2).toDouble()});
     return out;
 }
@@ -85,7 +86,7 @@ QList<Kandidaat> open_facturen() {
         "LEFT JOIN leveranciers l ON l.id = f.leverancier_id WHERE f.status = 'openstaand' ORDER BY f.id"));
     QList<Kandidaat> out;
     QList<int> ids;
-    while (q.next()) {
+    while (next_row(q)) {
         out.append({q.value(0).toInt(), tekst(q.value(1)), tekst(q.value(2)), q.value(3).toString(), 0.0});
         ids << out.last().id;
     }

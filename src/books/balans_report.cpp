@@ -4,8 +4,9 @@
 #include "assets/voorraad_waarde.h"
 #include "books/winst_verlies_report.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db.h"
-#include "core/money.h"
+#include "core/factuur_totalen_store.h"
 #include "core/settings.h"
 
 #include <QSet>

@@ -1,5 +1,6 @@
 #include "books/btw_aangifte.h"
 
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/money.h"
 
@@ -12,14 +13,14 @@ BtwPeriode btw_periode(int jaar, int kwartaal) {
     p.kwartaal = kwartaal;
     if (kwartaal == 0) {
         p.label = QStringLiteral("Heel jaar %1").arg(jaar);
-        p.van = QDate(jaar, 1, 1).toString(Qt::ISODate);
-        p.tot = QDate(jaar, 12, 31).toString(Qt::ISODate);
+        p.van = iso_datum(QDate(jaar, 1, 1));
+        p.tot = iso_datum(QDate(jaar, 12, 31));
     } else {
         const int eerste = 3 * (kwartaal - 1) + 1;
         const QDate laatste_maand(jaar, eerste + 2, 1);
         p.label = QStringLiteral("Q%1 %2").arg(kwartaal).arg(jaar);
-        p.van = QDate(jaar, eerste, 1).toString(Qt::ISODate);
-        p.tot = QDate(jaar, eerste + 2, laatste_maand.daysInMonth()).toString(Qt::ISODate);
+        p.van = iso_datum(QDate(jaar, eerste, 1));
+        p.tot = iso_datum(QDate(jaar, eerste + 2, laatste_maand.daysInMonth()));
     }
     return p;
 }

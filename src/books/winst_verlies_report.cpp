@@ -1,7 +1,8 @@
 #include "books/winst_verlies_report.h"
 
+#include "core/dates.h"
 #include "core/db.h"
-#include "core/money.h"
+#include "core/factuur_totalen_store.h"
 #include "core/settings.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ std::pair<QString, QString> periode_grenzen(int jaar, int maand) {
         van = QDate(jaar, maand, 1);
         tot = QDate(jaar, maand, van.daysInMonth());
     }
-    return {van.toString(Qt::ISODate), tot.toString(Qt::ISODate)};
+    return {iso_datum(van), iso_datum(tot)};
 }
 
 double kosten_netto(double bedrag, const QString& btw_tarief) {

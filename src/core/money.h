@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -32,17 +31,6 @@ struct Totalen {
 // Unrounded totals of a list of lines; a line's gross is its net plus its VAT.
 Totalen bereken_regels(const QList<Regel>& regels);
 Totalen bereken_regel(const Regel& regel);
-
-class Db;
-// Totals of one stored invoice (own connection).
-Totalen get_factuur_totalen(int factuur_id);
-// Totals of many invoices from one query: lines summed in id order per invoice. An empty id list
-// means every invoice. Invoices without lines are absent from the result (their totals are zero).
-QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& factuur_ids = {});
-// Totals of the invoices of the given types (none: every type) dated from van to tot (ISO text,
-// inclusive; an empty bound is open), from one query that reads only their lines. Same arithmetic.
-QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& types, const QString& van,
-                                                 const QString& tot);
 
 // A number that is not money ("1.50" hours, "12.5" km, "3.12%"): exact decimal rounding of the binary
 // value to `decimalen` places, ties to even, a full stop and an ASCII minus; a value that rounds to

@@ -43,7 +43,7 @@ DbError fout(const QSqlQuery& q) {
 QList<Regel> load_regels(Db& db, RegelTabel tabel, int document_id) {
     QSqlQuery q = db.exec(QString::fromLatin1(sql(tabel).select), {document_id});
     QList<Regel> out;
-    while (q.next())
+    while (next_row(q))
         out.append(
             {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString()});
     return out;

@@ -1,11 +1,11 @@
 #include "core/status.h"
 
 #include "core/clock.h"
-
-#include <QDate>
+#include "core/dates.h"
+#include "core/look.h"
 
 int dagen_open(const QString& iso_date) {
-    const QDate d = QDate::fromString(iso_date.trimmed(), Qt::ISODate);
+    const QDate d = parse_iso_datum(iso_date);
     if (!d.isValid()) return 0;
     return int(d.daysTo(today()));
 }
@@ -18,12 +18,12 @@ int te_laat_dagen(const QString& iso_date, const QString& status) {
 
 BadgeColors badge_colors(const QString& status) {
     if (status == QLatin1String("betaald"))
-        return {"#4ade80", "rgba(74,222,128,0.12)", "rgba(74,222,128,0.2)"};
+        return {LOOK_GREEN_400, "rgba(74,222,128,0.12)", "rgba(74,222,128,0.2)"};
     if (status == QLatin1String("openstaand"))
-        return {"#fbbf24", "rgba(251,191,36,0.12)", "rgba(251,191,36,0.2)"};
+        return {LOOK_AMBER_400, "rgba(251,191,36,0.12)", "rgba(251,191,36,0.2)"};
     if (status == QLatin1String("vervallen"))
-        return {"#f87171", "rgba(248,113,113,0.12)", "rgba(248,113,113,0.2)"};
-    return {"#8a90a8", "rgba(138,144,168,0.12)", "rgba(138,144,168,0.2)"};
+        return {LOOK_RED_400, "rgba(248,113,113,0.12)", "rgba(248,113,113,0.2)"};
+    return {LOOK_TEXT_MUTED, "rgba(138,144,168,0.12)", "rgba(138,144,168,0.2)"};
 }
 
 QString badge_style(const QString& status) {
@@ -34,9 +34,9 @@ QString badge_style(const QString& status) {
 }
 
 QString te_laat_style() {
-    return QStringLiteral(
-        "background: #fee2e2; color: #dc2626; border: 1px solid #fca5a5; border-radius: 4px; "
-        "padding: 1px 6px; font-size: 11px; font-weight: bold;");
+    return QStringLiteral("background: " LOOK_RED_100 "; color: " LOOK_RED_600
+                          "; border: 1px solid " LOOK_RED_300 "; border-radius: 4px; "
+                          "padding: 1px 6px; font-size: 11px; font-weight: bold;");
 }
 
 QString te_laat_text(int days) {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-// Whole days from an ISO date to today (negative in the future, 0 for text that is no date).
+// Whole days from a stored date (exactly yyyy-MM-dd) to today: negative in the future, 0 for any
+// other text.
 int dagen_open(const QString& iso_date);
 // Days shown by the late marker, or 0 when the invoice is not late (only "openstaand", more than 30 days).
 int te_laat_dagen(const QString& iso_date, const QString& status);

@@ -1,4 +1,5 @@
 #include "documents/factuur_layout.h"
+#include "core/look.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -35,34 +36,35 @@ Layout build_defaults() {
     auto add = [&l](const char* id, const char* label, int x, int y, int w, int h, const char* bg,
                     const char* fg, int fs, bool bold, bool locked_x, const char* content, bool resizable_h) {
         LayoutBlock b = make_block(id, label, x, y, w, h, bg, fg, fs, bold, locked_x, content);
-        if (std::string(id) == "totalen") b["accent"] = "#c9a84c";
+        if (std::string(id) == "totalen") b["accent"] = LOOK_GOLD;
         finish_block(b, resizable_h);
         if (std::string(id) == "regels_tabel") {
-            b["header_bg"] = "#c9a84c";
-            b["header_fg"] = "#0d0f14";
-            b["row_bg1"] = "#ffffff";
-            b["row_bg2"] = "#f9f9f9";
+            b["header_bg"] = LOOK_GOLD;
+            b["header_fg"] = LOOK_NIGHT;
+            b["row_bg1"] = LOOK_WHITE;
+            b["row_bg2"] = LOOK_PRINT_ROW_ALT;
         }
         l.push_back(std::move(b));
     };
-    add("header_bar", "Koptekst balk", 0, 0, 210, 28, "#c9a84c", "#0d0f14", 14, true, true, "header_bar",
+    add("header_bar", "Koptekst balk", 0, 0, 210, 28, LOOK_GOLD, LOOK_NIGHT, 14, true, true, "header_bar",
         false);
-    add("bedrijf_naam_logo", "Bedrijfsnaam / Logo", 8, 6, 80, 14, "", "#0d0f14", 13, true, false,
+    add("bedrijf_naam_logo", "Bedrijfsnaam / Logo", 8, 6, 80, 14, "", LOOK_NIGHT, 13, true, false,
         "bedrijf_naam", true);
-    add("factuur_title", "\"FACTUUR\" titel", 140, 6, 60, 14, "", "#0d0f14", 20, true, false, "factuur_title",
-        true);
-    add("bedrijf_info", "Bedrijfsgegevens", 8, 34, 80, 40, "", "#333333", 9, false, false, "bedrijf_info",
-        true);
-    add("factuur_meta", "Factuurnummer / Datum / Status", 120, 34, 82, 28, "", "#111111", 9, false, false,
-        "factuur_meta", true);
-    add("klant_info", "Klantadres blok", 8, 78, 90, 36, "#1a1200", "#c9a84c", 9, false, false, "klant_info",
-        true);
-    add("regels_tabel", "Factuurregels tabel", 8, 122, 194, 50, "#c9a84c", "#0d0f14", 9, false, false,
+    add("factuur_title", "\"FACTUUR\" titel", 140, 6, 60, 14, "", LOOK_NIGHT, 20, true, false,
+        "factuur_title", true);
+    add("bedrijf_info", "Bedrijfsgegevens", 8, 34, 80, 40, "", LOOK_PRINT_TEXT, 9, false, false,
+        "bedrijf_info", true);
+    add("factuur_meta", "Factuurnummer / Datum / Status", 120, 34, 82, 28, "", LOOK_PRINT_INK, 9, false,
+        false, "factuur_meta", true);
+    add("klant_info", "Klantadres blok", 8, 78, 90, 36, LOOK_GOLD_NIGHT, LOOK_GOLD, 9, false, false,
+        "klant_info", true);
+    add("regels_tabel", "Factuurregels tabel", 8, 122, 194, 50, LOOK_GOLD, LOOK_NIGHT, 9, false, false,
         "regels_tabel", true);
-    add("totalen", "Totalen (excl/BTW/incl)", 120, 185, 82, 32, "", "#111111", 9, false, false, "totalen",
+    add("totalen", "Totalen (excl/BTW/incl)", 120, 185, 82, 32, "", LOOK_PRINT_INK, 9, false, false,
+        "totalen", true);
+    add("iban_regel", "IBAN / Betalingsinfo", 8, 222, 194, 10, "", LOOK_PRINT_SOFT, 8, false, false, "iban",
         true);
-    add("iban_regel", "IBAN / Betalingsinfo", 8, 222, 194, 10, "", "#555555", 8, false, false, "iban", true);
-    add("footer_bar", "Footer balk", 0, 283, 210, 14, "#c9a84c", "#0d0f14", 8, false, true, "footer", false);
+    add("footer_bar", "Footer balk", 0, 283, 210, 14, LOOK_GOLD, LOOK_NIGHT, 8, false, true, "footer", false);
     return l;
 }
 

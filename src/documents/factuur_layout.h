@@ -41,7 +41,7 @@ LayoutBlock* find_block(Layout& layout, const QString& id);
 const LayoutBlock* find_block(const Layout& layout, const QString& id);
 
 // A layout colour text as RGB: fewer than 4 characters or anything unparsable gives black;
-// "#abc" expands to "#aabbcc"; the first three hex pairs are used.
+// a three-digit form expands each digit to a pair (abc to aabbcc); the first three hex pairs are used.
 QColor layout_colour(const QString& text);
 // 0.299·r + 0.587·g + 0.114·b on the 0-255 scale; light when above 128.
 double luminance(const QColor& c);

@@ -1,12 +1,13 @@
 #include "documents/factuur_pdf.h"
 
+#include "core/dates.h"
 #include "core/db.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
-#include "documents/factuur_layout.h"
+#include "documents/factuur_document.h"
 #include "documents/pdf_writer.h"
 
-#include <QDate>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,54 +17,6 @@ using pdf::Align;
 using pdf::Font;
 
 namespace {
-
-struct Klant {
-    QString naam, adres, postcode, stad, email, btwnr;
-};
-
-struct FactuurData {
-    QString nummer, datum, status, leverancier;
-    std::optional<Klant> klant;
-    QList<Regel> regels;
-};
-
-// Everything the document shows from the database, read in one short connection.
-std::optional<FactuurData> read_factuur(int factuur_id) {
-    Db db = get_db();
-    const auto row = db.row("SELECT nummer, datum, status, klant_id, leverancier FROM facturen WHERE id = ?",
-                            {factuur_id});
-    if (!row) return std::nullopt;
-    FactuurData f;
-    f.nummer = row->value("nummer").toString();
-    f.datum = row->value("datum").toString();
-    f.status = row->value("status").toString();
-    f.leverancier = row->value("leverancier").toString();
-    for (const QSqlRecord& r : db.rows("SELECT omschrijving, aantal, prijs, btw_tarief FROM factuur_regels "
-                                       "WHERE factuur_id = ? ORDER BY id",
-                                       {factuur_id})) {
-        Regel regel;
-        regel.omschrijving = r.value("omschrijving").toString();
-        regel.aantal = r.value("aantal").toDouble(); // a null quantity counts as 0, as in the invoice lists
-        regel.prijs = r.value("prijs").toDouble();
-        regel.btw_tarief = r.value("btw_tarief").toString();
-        f.regels << regel;
-    }
-    const QVariant klant_id = row->value("klant_id");
-    if (!klant_id.isNull()) {
-        const auto k =
-            db.row("SELECT naam, adres, postcode, stad, email, btwnr FROM klanten WHERE id = ?", {klant_id});
-        if (k)
-            f.klant = Klant{k->value("naam").toString(),     k->value("adres").toString(),
-                            k->value("postcode").toString(), k->value("stad").toString(),
-                            k->value("email").toString(),    k->value("btwnr").toString()};
-    }
-    return f;
-}
-
-QString printed_date(const QString& iso) {
-    const QDate d = QDate::fromString(iso, QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
-}
 
 // Always a decimal point: printf would follow the C locale, which Qt sets from the desktop (a
 // Dutch desktop would print 2,50).
@@ -118,9 +71,9 @@ struct Line {
 
 class FactuurDrawing {
 public:
-    FactuurDrawing(FactuurData data, Settings settings, Layout layout)
-        : f_(std::move(data)), s_(std::move(settings)), layout_(std::move(layout)),
-          totalen_(bereken_regels(f_.regels)), datum_(printed_date(f_.datum)) {}
+    FactuurDrawing(const FactuurDocument& factuur, const Settings& settings, const Layout& layout)
+        : f_(factuur), s_(settings), layout_(layout), totalen_(bereken_regels(f_.regels)),
+          datum_(toon_datum(f_.datum)) {}
 
     std::pair<bool, QString> write(const QString& filepath) {
         const auto pages = paginate();
@@ -219,7 +172,7 @@ private:
         const QString bg = block_text(b, "bg");
         if (!bg.isEmpty()) w_.fill_rect(QRectF(r.left, r.bottom, r.width, r.height), layout_colour(bg));
         const QString id = block_text(b, "id");
-        const QColor fg = text_colour(i, "#333333");
+        const QColor fg = text_colour(i, LOOK_PRINT_TEXT);
         const QString naam =
             s_.contains("bedrijf_naam") ? s_["bedrijf_naam"] : QStringLiteral("Mijn Bedrijf");
         if (id == QLatin1String("bedrijf_naam_logo")) {
@@ -293,8 +246,8 @@ private:
     }
 
     void draw_klant(std::size_t i, const Rect& r, double fs) {
-        const QColor heading = text_colour(i, "#c9a84c");
-        const QColor body = text_colour(i, "#333333");
+        const QColor heading = text_colour(i, LOOK_GOLD);
+        const QColor body = text_colour(i, LOOK_PRINT_TEXT);
         w_.text(r.left + 3, r.top() - 1.2 * fs, QStringLiteral("FACTUURADRES"), Font::HelveticaBold,
                 0.85 * fs, heading);
         QStringList texts;
@@ -327,11 +280,11 @@ private:
         head.height = 2.0 * fs;
         head.font = Font::HelveticaBold;
         head.size = fs;
-        head.text = text_colour_or(b, "header_fg", "#0d0f14");
-        head.fill = fill_colour(b, "header_bg", "#c9a84c");
+        head.text = text_colour_or(b, "header_fg", LOOK_NIGHT);
+        head.fill = fill_colour(b, "header_bg", LOOK_GOLD);
         t.rows << head;
-        const auto bg1 = fill_colour(b, "row_bg1", "#ffffff");
-        const auto bg2 = fill_colour(b, "row_bg2", "#f9f9f9");
+        const auto bg1 = fill_colour(b, "row_bg1", LOOK_WHITE);
+        const auto bg2 = fill_colour(b, "row_bg2", LOOK_PRINT_ROW_ALT);
         for (int k = rows.first; k < rows.second; ++k) {
             const Regel& g = f_.regels[k];
             const Totalen lt = bereken_regel(g);
@@ -351,7 +304,7 @@ private:
         t.widths = {0.6 * r.width, 0.4 * r.width};
         t.align = {Align::Left, Align::Right};
         t.pad_top = t.pad_bottom = 2;
-        const QColor accent = text_colour_or(b, "accent", "#c9a84c");
+        const QColor accent = text_colour_or(b, "accent", LOOK_GOLD);
         auto row = [fs](const QString& label, double amount) {
             pdf::TableRow tr;
             tr.cells = {label, fmt_eur(amount)};
@@ -370,9 +323,9 @@ private:
         w_.table(t, r.left, r.top());
     }
 
-    FactuurData f_;
-    Settings s_;
-    Layout layout_;
+    const FactuurDocument& f_;
+    const Settings& s_;
+    const Layout& layout_;
     Totalen totalen_;
     QString datum_;
     pdf::PdfWriter w_;
@@ -380,12 +333,23 @@ private:
 
 } // namespace
 
+std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const Settings& settings,
+                                          const Layout& layout, const QString& filepath) {
+    try {
+        FactuurDrawing drawing(factuur, settings, layout);
+        return drawing.write(filepath);
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("PDF kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        return {false, QStringLiteral("PDF kon niet worden gemaakt")};
+    }
+}
+
 std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& filepath) {
     try {
-        auto data = read_factuur(factuur_id);
-        if (!data) return {false, QStringLiteral("Factuur niet gevonden")};
-        FactuurDrawing drawing(std::move(*data), load_settings(), load_layout());
-        return drawing.write(filepath);
+        const auto factuur = load_factuur_document(factuur_id);
+        if (!factuur) return {false, QStringLiteral("Factuur niet gevonden")};
+        return draw_factuur_pdf(*factuur, load_settings(), load_layout(), filepath);
     } catch (const DbError& e) {
         return {false, QStringLiteral("Factuur kon niet worden gelezen: %1").arg(e.text())};
     } catch (const std::exception& e) {

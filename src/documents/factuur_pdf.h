@@ -2,7 +2,18 @@
 #include <QString>
 #include <utility>
 
-// Draws the invoice through the saved layout (or the default one) into filepath: (true, filepath),
-// or (false, a Dutch message) when the invoice is missing or the file could not be made. Never
-// throws. An existing file at filepath survives a failure.
+#include "documents/factuur_layout.h"
+
+class Settings;
+struct FactuurDocument;
+
+// Draws the invoice through the given layout with the company details of the given settings into
+// filepath: (true, filepath), or (false, a Dutch message) when the file could not be made. Touches
+// neither the database nor the settings and layout files (only the logo file the settings name), so
+// a working copy is drawn as it stands. Never throws; an existing file at filepath survives a failure.
+std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const Settings& settings,
+                                          const Layout& layout, const QString& filepath);
+
+// Draws the stored invoice through the saved layout (or the default one) with the saved settings:
+// as draw_factuur_pdf, or (false, "Factuur niet gevonden") when no invoice has that id. Never throws.
 std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& filepath);

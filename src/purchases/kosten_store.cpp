@@ -1,5 +1,6 @@
 #include "purchases/kosten_store.h"
 
+#include "core/dates.h"
 #include "core/db.h"
 
 #include <QSqlRecord>
@@ -108,7 +109,5 @@ double kosten_totaal(const QList<Kosten>& rows) {
 }
 
 QString kosten_datum_label(const QVariant& datum) {
-    const QString text = datum.isNull() ? QString() : datum.toString();
-    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : text;
+    return toon_datum(datum.isNull() ? QString() : datum.toString());
 }

@@ -1,6 +1,8 @@
 #include "sales/facturen_store.h"
 
+#include "core/dates.h"
 #include "core/db.h"
+#include "core/factuur_totalen_store.h"
 #include "core/numbering.h"
 #include "core/platform.h"
 #include "core/regels_store.h"
@@ -200,7 +202,7 @@ FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
         rij.nummer = q.value(1).toString();
         rij.datum = q.value(2).toString();
         if (maand > 0) {
-            const QDate d = QDate::fromString(rij.datum, Qt::ISODate);
+            const QDate d = parse_iso_datum(rij.datum);
             if (!d.isValid() || d.month() != maand) continue;
         }
         rij.status = q.value(3).toString();

@@ -1,4 +1,3 @@
-#include "core/db.h"
 #include "core/money.h"
 #include "core/status.h"
 #include "support/test_data.h"
@@ -16,9 +15,6 @@ private slots:
     void fmt_decimaal_cases();
     void totals_of_lines();
     void unknown_code_counts_as_21();
-    void totals_of_many_invoices_match_one_by_one();
-    void totals_of_a_selection_data();
-    void totals_of_a_selection();
     void late_marker_data();
     void late_marker();
     void badge_colours();
@@ -79,55 +75,6 @@ void TestMoney::unknown_code_counts_as_21() {
     QCOMPARE(btw_codes(), (QStringList{"21%", "9%", "0%"}));
 }
 
-void TestMoney::totals_of_many_invoices_match_one_by_one() {
-    TestEnv env;
-    Db db = get_db();
-    const QHash<int, Totalen> all = get_factuur_totalen(db);
-    QCOMPARE(all.size(), demo::FACTUREN.size());
-    for (const demo::Factuur& f : demo::FACTUREN) {
-        QCOMPARE(all.value(f.id), get_factuur_totalen(f.id));
-        QCOMPARE(fmt_eur(all.value(f.id).netto), fmt_eur(f.netto));
-        QCOMPARE(fmt_eur(all.value(f.id).btw), fmt_eur(f.btw));
-        QCOMPARE(fmt_eur(all.value(f.id).bruto), fmt_eur(f.bruto));
-    }
-    const QHash<int, Totalen> some = get_factuur_totalen(db, {demo::F2024_001.id, demo::F2024_003.id});
-    QCOMPARE(some.keys().size(), 2);
-    QCOMPARE(get_factuur_totalen(999), Totalen{});
-}
-
-void TestMoney::totals_of_a_selection_data() {
-    QTest::addColumn<QStringList>("types");
-    QTest::addColumn<QString>("van");
-    QTest::addColumn<QString>("tot");
-    QTest::addColumn<QList<int>>("ids");
-    using namespace demo;
-    QTest::newRow("everything") << QStringList{} << QString() << QString()
-                                << QList<int>{F2024_001.id, F2024_002.id, F2024_003.id, INK_001.id,
-                                              INK_002.id};
-    QTest::newRow("sales") << QStringList{"verkoop"} << QString() << QString()
-                           << QList<int>{F2024_001.id, F2024_002.id, F2024_003.id};
-    QTest::newRow("period, bounds inclusive") << QStringList{} << F2024_001.datum << INK_002.datum
-                                              << QList<int>{F2024_001.id, F2024_002.id, INK_002.id};
-    QTest::newRow("two types up to a day") << QStringList{"verkoop", "inkoop"} << QString() << "2024-01-31"
-                                           << QList<int>{F2024_001.id, INK_001.id};
-    QTest::newRow("no match") << QStringList{"creditnota"} << QString() << QString() << QList<int>{};
-}
-
-void TestMoney::totals_of_a_selection() {
-    QFETCH(QStringList, types);
-    QFETCH(QString, van);
-    QFETCH(QString, tot);
-    QFETCH(QList<int>, ids);
-    TestEnv env;
-    Db db = get_db();
-    const QHash<int, Totalen> got = get_factuur_totalen_selectie(db, types, van, tot);
-    QList<int> keys = got.keys();
-    std::sort(keys.begin(), keys.end());
-    QCOMPARE(keys, ids);
-    for (int id : ids)
-        QCOMPARE(got.value(id), get_factuur_totalen(id));
-}
-
 void TestMoney::late_marker_data() {
     QTest::addColumn<QString>("datum");
     QTest::addColumn<QString>("status");
@@ -147,6 +94,15 @@ void TestMoney::late_marker_data() {
                             << "openstaand" << 0;
     QTest::newRow("not a date") << "15-05-2024"
                                 << "openstaand" << 0;
+    // Only the stored form is a date: 2024-05-01 is 45 days old, these texts are no date at all.
+    QTest::newRow("slashes") << "2024/05/01"
+                             << "openstaand" << 0;
+    QTest::newRow("with a time") << "2024-05-01 10:00"
+                                 << "openstaand" << 0;
+    QTest::newRow("leading space") << " 2024-05-01"
+                                   << "openstaand" << 0;
+    QTest::newRow("45 days") << "2024-05-01"
+                             << "openstaand" << 45;
 }
 
 void TestMoney::late_marker() {

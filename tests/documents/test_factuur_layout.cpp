@@ -1,4 +1,8 @@
+#include "core/settings.h"
+#include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
+#include "documents/factuur_pdf.h"
+#include "support/pdf_text.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -22,6 +26,7 @@ private slots:
     void unreadable_files_data();
     void unreadable_files();
     void a_removed_block_stays_removed();
+    void deep_nesting_is_cut_off();
     void failed_save_keeps_the_old_file();
     void canvas_conversions();
     void colours_data();
@@ -117,6 +122,27 @@ void TestFactuurLayout::a_removed_block_stays_removed() {
     QCOMPARE(back.size(), std::size_t(9));
     QVERIFY(!find_block(back, "iban_regel"));
     QCOMPARE(block_text(back[0], "eigen_sleutel"), QStringLiteral("blijft"));
+}
+
+// A value nested two hundred thousand levels deep would overflow the stack when the layout is copied,
+// written or drawn: reading leaves out what lies deeper than a layout needs, and the rest stands.
+void TestFactuurLayout::deep_nesting_is_cut_off() {
+    TestEnv env(false);
+    QByteArray text = QByteArray::fromStdString(nlohmann::ordered_json(DEFAULT_BLOCKS()).dump());
+    text.replace("{\"id\":\"header_bar\"", "{\"extra\":" + QByteArray(200000, '[') + QByteArray(200000, ']') +
+                                               ",\"id\":\"header_bar\"");
+    write_file(env.path(LAYOUT_FILE), text);
+    const Layout l = load_layout();
+    QCOMPARE(l.size(), DEFAULT_BLOCKS().size());
+    for (std::size_t i = 0; i < l.size(); ++i)
+        QCOMPARE(block_text(l[i], "id"), block_text(DEFAULT_BLOCKS()[i], "id"));
+    QCOMPARE(block_text(l[0], "bg"), QStringLiteral("#c9a84c"));
+    save_layout(l);
+    QCOMPARE(load_layout(), l);
+    const QString pdf = env.path("f.pdf");
+    const auto [ok, msg] = draw_factuur_pdf(FactuurDocument{}, DEFAULT_SETTINGS(), l, pdf);
+    QVERIFY2(ok, qPrintable(msg));
+    QVERIFY(pdftext::read_pdf(pdf).ok);
 }
 
 void TestFactuurLayout::failed_save_keeps_the_old_file() {

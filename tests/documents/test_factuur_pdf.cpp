@@ -1,6 +1,7 @@
 #include "core/db.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
 #include "support/comma_locale.h"
@@ -34,24 +35,52 @@ Box block_box(const QString& id) {
 struct Line {
     QString omschrijving;
     QVariant aantal = 1.0;
-    double prijs = 10;
-    QString btw = QStringLiteral("21%");
+    QVariant prijs = 10.0;
+    QVariant btw = QStringLiteral("21%");
 };
 
-int add_factuur(const QList<Line>& lines, const QString& status = QStringLiteral("openstaand"),
-                const QVariant& klant_id = QVariant(), const QString& leverancier = QString()) {
+int add_factuur(const QList<Line>& lines, const QVariant& status = QStringLiteral("openstaand"),
+                const QVariant& klant_id = QVariant(), const QString& leverancier = QString(),
+                const QString& datum = QStringLiteral("2024-05-31")) {
     Db db = get_db();
     Transaction tx(db);
     const int id =
         int(db.insert("INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, status) "
-                      "VALUES ('T-001', '2024-05-31', ?, 'verkoop', ?, ?)",
-                      {klant_id, leverancier.isNull() ? QVariant() : QVariant(leverancier), status}));
+                      "VALUES ('T-001', ?, ?, 'verkoop', ?, ?)",
+                      {datum, klant_id, leverancier.isNull() ? QVariant() : QVariant(leverancier), status}));
     for (const Line& l : lines)
         db.exec("INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief) VALUES "
                 "(?,?,?,?,?)",
                 {id, l.omschrijving, l.aantal, l.prijs, l.btw});
     tx.commit();
     return id;
+}
+
+// A customer whose name is also its address and town.
+int add_klant(const QString& naam) {
+    return int(
+        get_db().insert("INSERT INTO klanten (naam, adres, stad) VALUES (?, ?, ?)", {naam, naam, naam}));
+}
+
+QVariant null_value() {
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+// The outcome every hostile input must have: a readable PDF, or no file and a Dutch reason.
+void expect_pdf_or_reason(const std::pair<bool, QString>& r, const QString& path) {
+    if (r.first) {
+        const auto doc = pdftext::read_pdf(path);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QVERIFY(doc.page_count() >= 1);
+        // poppler reads every page without complaint (a coordinate like "inf" breaks a page's content).
+        QProcess p;
+        p.start("pdftotext", {path, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QByteArray complaints = p.readAllStandardError();
+        QVERIFY2(complaints.isEmpty(), complaints.constData());
+    } else {
+        QVERIFY2(r.second.startsWith("PDF kon niet worden"), qPrintable(r.second));
+    }
 }
 
 QList<Line> numbered_lines(int n) {
@@ -107,6 +136,7 @@ class TestFactuurPdf : public QObject {
 private slots:
     void demo_invoices_data();
     void demo_invoices();
+    void plain_data_without_a_database();
     void fonts_are_base14_helvetica();
     void single_line_blocks();
     void multi_line_blocks();
@@ -125,6 +155,13 @@ private slots:
     void empty_colours();
     void outside_text_is_plain();
     void failures();
+    void broken_layout_fields_data();
+    void broken_layout_fields();
+    void awkward_names_data();
+    void awkward_names();
+    void null_lines_and_status();
+    void huge_amounts_data();
+    void huge_amounts();
 };
 
 void TestFactuurPdf::demo_invoices_data() {
@@ -160,6 +197,54 @@ void TestFactuurPdf::demo_invoices() {
     QCOMPARE(amount.size, 10.0);
     QCOMPARE_PT(amount.baseline, totaal.baseline);
     QVERIFY(amount.x > totaal.right);
+}
+
+// Everything given, nothing read: no database exists, and the saved settings and layout (which
+// would hide every block) play no part.
+void TestFactuurPdf::plain_data_without_a_database() {
+    TestEnv env(false);
+    set_settings({{"bedrijf_naam", "Opgeslagen BV"}});
+    edit_layout([](Layout& l) {
+        for (auto& b : l)
+            b["visible"] = false;
+    });
+    FactuurDocument f;
+    f.nummer = "W-007";
+    f.datum = "2024-06-15T10:00"; // not a stored date: printed as it is
+    f.status = "betaald";
+    Klant k;
+    k.naam = "Atelier Zuid";
+    k.adres = "Kade 4";
+    k.postcode = "3011 AB";
+    k.stad = "Rotterdam";
+    k.btwnr = "NL123B01";
+    f.klant = k;
+    f.regels = {{"Ontwerp", 2, 100.0, "21%"}, {"Drukwerk", 1, 50.0, "9%"}};
+    Settings s = DEFAULT_SETTINGS();
+    s.set("bedrijf_naam", "Studio Noord");
+    s.set("bedrijf_iban", "NL99 BANK 0000 1111 22");
+    const QString path = env.path("werkkopie.pdf");
+    const auto [ok, msg] = draw_factuur_pdf(f, s, DEFAULT_BLOCKS(), path);
+    QVERIFY2(ok, qPrintable(msg));
+    QCOMPARE(msg, path);
+    QVERIFY(!QFile::exists(QDir(env.data_dir()).filePath("velmora.db")));
+
+    const auto d = pdftext::read_pdf(path);
+    QVERIFY(d.ok);
+    QCOMPARE(d.page_count(), 1);
+    QCOMPARE(one(d, "W-007").font, QStringLiteral("Helvetica"));
+    QCOMPARE(one(d, "2024-06-15T10:00").font, QStringLiteral("Helvetica"));
+    QVERIFY(near(one(d, "BETAALD").colour, QColor("#2a9d3a")));
+    QCOMPARE(one_in(d, "Atelier Zuid", block_box("klant_info")).font, QStringLiteral("Helvetica-Bold"));
+    QCOMPARE(one(d, "3011 AB Rotterdam").font, QStringLiteral("Helvetica"));
+    QCOMPARE(d.find_line("BTW: NL123B01").size(), 1);
+    QCOMPARE(d.find_line("Studio Noord").size(), 3); // logo block, company block, IBAN line
+    QCOMPARE(d.find_line("Opgeslagen").size(), 0);
+    QCOMPARE(one(d, "Drukwerk").font, QStringLiteral("Helvetica"));
+    // 200 + 42 VAT, 50 + 4,50 VAT
+    QCOMPARE(one_in(d, QString::fromUtf8("€ 296,50"), block_box("totalen")).font,
+             QStringLiteral("Helvetica-Bold"));
+    QVERIFY(near(pdftext::pixel(path, 0, {5, 5}), QColor("#c9a84c"))); // the given layout's header bar
 }
 
 void TestFactuurPdf::fonts_are_base14_helvetica() {
@@ -453,6 +538,10 @@ void TestFactuurPdf::logo_data() {
     QTest::newRow("jpeg") << "jpg" << true;
     QTest::newRow("svg") << "svg" << true;
     QTest::newRow("unreadable") << "broken.png" << false;
+    QTest::newRow("corrupt image") << "corrupt.png" << false;
+    QTest::newRow("empty file") << "empty.png" << false;
+    QTest::newRow("directory") << "dir.png" << false;
+    QTest::newRow("corrupt svg") << "corrupt.svg" << false;
     QTest::newRow("missing") << "missing.png" << false;
 }
 
@@ -467,23 +556,21 @@ void TestFactuurPdf::logo() {
     QPainter(&img).fillRect(0, 0, 200, 100, Qt::red);
     if (kind == "png") QVERIFY(img.save(file));
     if (kind == "jpg") QVERIFY(img.convertToFormat(QImage::Format_RGB32).save(file, "JPG"));
-    if (kind == "svg") {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100">)"
-                R"(<rect x="0" y="0" width="200" height="100" fill="#ff0000"/></svg>)");
-    }
-    if (kind == "broken.png") {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a picture");
-    }
+    if (kind == "svg")
+        write_file(file, R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100">)"
+                         R"(<rect x="0" y="0" width="200" height="100" fill="#ff0000"/></svg>)");
+    if (kind == "broken.png") write_file(file, "not a picture");
+    if (kind == "corrupt.png") write_file(file, "\x89PNG\r\n\x1a\n garbage garbage");
+    if (kind == "empty.png") write_file(file, {});
+    if (kind == "dir.png") QVERIFY(QDir().mkpath(file));
+    if (kind == "corrupt.svg")
+        write_file(file, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='1");
     set_settings({{"logo_pad", file}});
     const auto d = draw(env, 2);
     QVERIFY(d.ok);
     const Box b = block_box("bedrijf_naam_logo");
     QCOMPARE(d.images.size(), drawn ? 1 : 0);
-    QCOMPARE(d.find_line("Mijn Bedrijf").size(), drawn ? 1 : 2);
+    QCOMPARE(d.find_line("Mijn Bedrijf").size(), drawn ? 1 : 2); // else the name stands in for the logo
     if (!drawn) return;
     const auto& im = d.images[0];
     QCOMPARE_PT(im.box.height(), 39.7);
@@ -554,6 +641,140 @@ void TestFactuurPdf::failures() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// Odd and hostile data: broken layout fields, awkward names, null values and huge amounts. Nothing may
+// crash or throw; a failure says why.
+void TestFactuurPdf::broken_layout_fields_data() {
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("value"); // JSON text
+    QTest::newRow("font size as text")
+        << QByteArray("footer_bar") << QByteArray("font_size") << QByteArray("\"groot\"");
+    QTest::newRow("negative font size")
+        << QByteArray("bedrijf_info") << QByteArray("font_size") << QByteArray("-9");
+    QTest::newRow("enormous font size")
+        << QByteArray("factuur_meta") << QByteArray("font_size") << QByteArray("1e6");
+    QTest::newRow("tiny table font") << QByteArray("regels_tabel") << QByteArray("font_size")
+                                     << QByteArray("1e-300");
+    QTest::newRow("negative table font")
+        << QByteArray("regels_tabel") << QByteArray("font_size") << QByteArray("-9");
+    QTest::newRow("negative width") << QByteArray("klant_info") << QByteArray("w") << QByteArray("-90");
+    QTest::newRow("negative height") << QByteArray("regels_tabel") << QByteArray("h") << QByteArray("-500");
+    QTest::newRow("block off the page") << QByteArray("totalen") << QByteArray("x") << QByteArray("1e9");
+    QTest::newRow("block beyond float") << QByteArray("totalen") << QByteArray("y") << QByteArray("1e300");
+    QTest::newRow("table beyond float")
+        << QByteArray("regels_tabel") << QByteArray("y") << QByteArray("-1e300");
+    QTest::newRow("width beyond float") << QByteArray("header_bar") << QByteArray("w") << QByteArray("1e300");
+    QTest::newRow("unknown id") << QByteArray("bedrijf_info") << QByteArray("id") << QByteArray("\"geheim\"");
+    QTest::newRow("id as number") << QByteArray("bedrijf_info") << QByteArray("id") << QByteArray("7");
+    QTest::newRow("x as text") << QByteArray("bedrijf_info") << QByteArray("x") << QByteArray("\"10\"");
+    QTest::newRow("bg as number") << QByteArray("header_bar") << QByteArray("bg") << QByteArray("123");
+    QTest::newRow("fg as list") << QByteArray("klant_info") << QByteArray("fg") << QByteArray("[1,2]");
+    QTest::newRow("visible as text") << QByteArray("footer_bar") << QByteArray("visible")
+                                     << QByteArray("\"nee\"");
+    QTest::newRow("table header colour object")
+        << QByteArray("regels_tabel") << QByteArray("header_bg") << QByteArray("{}");
+    QTest::newRow("accent garbage") << QByteArray("totalen") << QByteArray("accent")
+                                    << QByteArray("\"#zzzzzz\"");
+}
+
+void TestFactuurPdf::broken_layout_fields() {
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    TestEnv env;
+    auto doc = nlohmann::ordered_json::array();
+    for (LayoutBlock b : DEFAULT_BLOCKS()) {
+        if (b["id"] == block.toStdString())
+            b[field.toStdString()] = nlohmann::ordered_json::parse(value.toStdString());
+        doc.push_back(b);
+    }
+    write_file(env.path(LAYOUT_FILE), QByteArray::fromStdString(doc.dump()));
+    const int id = add_factuur(QList<Line>(40, Line{"Klant", 2.0, 10.0}), "openstaand", add_klant("Klant"));
+    const QString path = env.path("f.pdf");
+    expect_pdf_or_reason(generate_factuur_pdf(id, path), path);
+}
+
+void TestFactuurPdf::awkward_names_data() {
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<QString>("shown"); // a word the PDF must hold
+    QTest::newRow("markup") << QStringLiteral("Jan & <Piet> \"B.V.\" \\ 'x'") << QStringLiteral("<Piet>");
+    QTest::newRow("emoji") << QStringLiteral("Bloem 🌷 Shop") << QStringLiteral("Bloem");
+    QTest::newRow("line breaks") << QStringLiteral("Regel een\r\nRegel twee\nDrie") << QStringLiteral("twee");
+    QTest::newRow("500 characters") << QString(500, QChar('W')) << QString();
+    QTest::newRow("control characters")
+        << QStringLiteral("Nul\u0000Bel\u0007Tab\tEind") << QStringLiteral("Eind");
+    QTest::newRow("parentheses") << QStringLiteral("(Haakjes) ) ( \\) Co") << QStringLiteral("(Haakjes)");
+}
+
+void TestFactuurPdf::awkward_names() {
+    QFETCH(QString, naam);
+    QFETCH(QString, shown);
+    TestEnv env;
+    set_settings({{"bedrijf_naam", naam}});
+    set_settings({{"factuur_footer", naam}});
+    const int id = add_factuur({Line{naam}}, "openstaand", add_klant(naam));
+    const QString path = env.path("f.pdf");
+    const auto r = generate_factuur_pdf(id, path);
+    QVERIFY2(r.first, qPrintable(r.second));
+    const auto doc = pdftext::read_pdf(path);
+    QVERIFY2(doc.ok, qPrintable(doc.error));
+    if (!shown.isEmpty()) QVERIFY2(!doc.find(shown).isEmpty(), qPrintable(doc.page_text(0)));
+    // Every text stays on the page it was drawn on.
+    for (const auto& w : doc.words) {
+        QVERIFY2(w.x >= -0.5 && w.right <= doc.pages[w.page].width() + 0.5,
+                 qPrintable(QStringLiteral("%1 at %2..%3").arg(w.text.left(20)).arg(w.x).arg(w.right)));
+    }
+}
+
+void TestFactuurPdf::null_lines_and_status() {
+    TestEnv env;
+    const int id =
+        add_factuur({Line{"Klant", null_value(), 10.0, "21%"}, Line{"Klant", 2.0, null_value(), "9%"},
+                     Line{"Klant", 3.0, 5.0, QVariant(QMetaType(QMetaType::QString))},
+                     Line{"Klant", "veel", "duur", "??"}},
+                    QVariant(QMetaType(QMetaType::QString)), add_klant("Klant"), QString(), "31-05-2024");
+    const QString path = env.path("f.pdf");
+    const auto r = generate_factuur_pdf(id, path);
+    QVERIFY2(r.first, qPrintable(r.second));
+    const auto doc = pdftext::read_pdf(path);
+    QVERIFY(doc.ok);
+    // Null quantities and prices count as 0; the line without a rate pays 21%: 15 + 3,15.
+    QVERIFY2(!doc.find_line(QString::fromUtf8("€ 18,15")).isEmpty(), qPrintable(doc.page_text(0)));
+    QVERIFY(!doc.find_line("31-05-2024").isEmpty());
+    QVERIFY(doc.find_line("OPENSTAAND").isEmpty()); // no stored status, none printed
+}
+
+void TestFactuurPdf::huge_amounts_data() {
+    QTest::addColumn<double>("aantal");
+    QTest::addColumn<double>("prijs");
+    QTest::addColumn<QString>("totaal");
+    QTest::newRow("a trillion") << 1.0 << 1e12 << QString::fromUtf8("€ 1.210.000.000.000,00");
+    QTest::newRow("many of them") << 1e6 << 1e12 << QString::fromUtf8("€ 1.210.000.000.000.000.000,00");
+    QTest::newRow("many decimals") << 3.0 << 0.333333333333 << QString::fromUtf8("€ 1,21");
+    QTest::newRow("negative") << 1.0 << -1e12 << QString::fromUtf8("€ -1.210.000.000.000,00");
+}
+
+void TestFactuurPdf::huge_amounts() {
+    QFETCH(double, aantal);
+    QFETCH(double, prijs);
+    QFETCH(QString, totaal);
+    TestEnv env;
+    const int id = add_factuur({Line{"Klant", aantal, prijs}}, "openstaand", add_klant("Klant"));
+    const QString path = env.path("f.pdf");
+    const auto r = generate_factuur_pdf(id, path);
+    QVERIFY2(r.first, qPrintable(r.second));
+    const auto doc = pdftext::read_pdf(path);
+    QVERIFY(doc.ok);
+    const auto hits = doc.find_line(totaal);
+    QVERIFY2(hits.size() >= 2, qPrintable(doc.page_text(0))); // the line's total and the invoice total
+    // Each amount stays inside its own column: no two texts of one table row overlap.
+    for (const auto& a : doc.words)
+        for (const auto& b : doc.words)
+            if (&a != &b && std::abs(a.baseline - b.baseline) < 0.5 && a.x < b.x)
+                QVERIFY2(a.right <= b.x + 0.5,
+                         qPrintable(QStringLiteral("'%1' runs into '%2'").arg(a.text, b.text)));
 }
 
 QTEST_MAIN(TestFactuurPdf)

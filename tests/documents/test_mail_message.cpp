@@ -200,6 +200,63 @@ private slots:
         QVERIFY(mail_new_message_id("geen-adres").endsWith("@velmora.local"));
         QVERIFY(mail_new_message_id("x@kwaad>\r\nBcc: y").endsWith("@velmora.local"));
     }
+
+    // Odd names in every header: each header stays one line (folded at most) of printable ASCII within
+    // the line limit, and no text smuggles in a header of its own.
+    void awkward_headers_stay_lines_of_their_own_data() {
+        QTest::addColumn<QString>("naam");
+        QTest::newRow("markup") << QStringLiteral("Jan & <Piet> \"B.V.\" \\ 'x'");
+        QTest::newRow("emoji") << QStringLiteral("Bloem 🌷 Shop");
+        QTest::newRow("line breaks") << QStringLiteral("Regel een\r\nBcc: x@y.nl\nDrie");
+        QTest::newRow("500 characters") << QString(500, QChar('W'));
+        QTest::newRow("500 words") << QStringLiteral("woord ").repeated(200);
+        QTest::newRow("500 non-ascii") << QString(500, QChar(0xE9));
+        QTest::newRow("encoded word lookalike") << QStringLiteral("=?UTF-8?B?SGFsbG8=?=");
+        QTest::newRow("control characters") << QStringLiteral("Nul\u0000Bel\u0007\u2028Eind\u0085");
+    }
+
+    void awkward_headers_stay_lines_of_their_own() {
+        QFETCH(QString, naam);
+        MailMessage m;
+        m.from_name = naam;
+        m.from_addr = "ik@example.nl";
+        m.to = naam + " <klant@example.nl>";
+        m.subject = "Factuur van " + naam;
+        m.body = naam;
+        m.has_attachment = true;
+        m.attachment = "%PDF";
+        m.attachment_name = naam + ".pdf";
+        m.date = QDateTime(QDate(2024, 6, 15), QTime(10, 0), QTimeZone(7200));
+        m.message_id = "1@example.nl";
+        m.boundary = "=_grens";
+        const QByteArray bytes = build_mail_message(m);
+        const qsizetype end = bytes.indexOf("\r\n\r\n");
+        QVERIFY(end > 0);
+        const QList<QByteArray> head = bytes.left(end).split('\n');
+        QStringList names;
+        for (const QByteArray& raw : head) {
+            QVERIFY2(raw.endsWith('\r') || &raw == &head.last(), raw.constData());
+            const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+            QVERIFY2(!line.contains('\r'), line.constData());
+            QVERIFY2(line.size() <= 998, qPrintable(QString::number(line.size())));
+            for (char c : line)
+                QVERIFY2(uchar(c) >= 0x20 && uchar(c) < 0x7f, line.constData());
+            if (!line.startsWith(' ') && !line.startsWith('\t'))
+                names << QString::fromLatin1(line.left(line.indexOf(':')));
+        }
+        QCOMPARE(names, QStringList(
+                            {"From", "To", "Subject", "Date", "Message-ID", "MIME-Version", "Content-Type"}));
+        // The attachment's part headers are lines of their own as well.
+        const qsizetype disp = bytes.indexOf("Content-Disposition:");
+        QVERIFY(disp > 0);
+        const QByteArray disposition = bytes.mid(disp, bytes.indexOf("\r\n\r\n", disp) - disp);
+        for (const QByteArray& raw : disposition.split('\n')) {
+            const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+            QVERIFY2(line.size() <= 998, qPrintable(QString::number(line.size())));
+            for (char c : line)
+                QVERIFY2(uchar(c) >= 0x20 && uchar(c) < 0x7f, line.constData());
+        }
+    }
 };
 
 QTEST_MAIN(TestMailMessage)

@@ -1,8 +1,10 @@
 #include "documents/pdf_writer.h"
 #include "support/pdf_text.h"
+#include "support/test_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace pdf;
 
@@ -14,6 +16,8 @@ private slots:
     void metrics_and_wrapping();
     void sixteen_bit_png_with_alpha();
     void table_layout();
+    void unwritable_target_data();
+    void unwritable_target();
 };
 
 void TestPdfWriter::winansi_data() {
@@ -101,6 +105,46 @@ void TestPdfWriter::table_layout() {
     QVERIFY(std::abs(links.baseline - (700 - 14.8 + 2 + 1.8)) < 0.5);
     QVERIFY(std::abs(groot.baseline - (700 - 14.8 - 30 + 2 + 2.4)) < 0.5);
     QCOMPARE(groot.size, 12.0);
+}
+
+void TestPdfWriter::unwritable_target_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("existing directory") << "dir";
+    QTest::newRow("read-only folder") << "readonly";
+    QTest::newRow("under a file") << "underfile";
+}
+
+// A target that cannot be written: false with a Dutch reason, and whatever was there stays.
+void TestPdfWriter::unwritable_target() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path;
+    if (kind == "dir") {
+        path = dir.filePath("f.pdf");
+        QVERIFY(QDir().mkpath(path));
+        write_file(path + "/binnen.txt", "oud");
+    } else if (kind == "readonly") {
+        if (geteuid() == 0) QSKIP("root writes into read-only folders");
+        QVERIFY(QDir().mkpath(dir.filePath("ro")));
+        path = dir.filePath("ro/f.pdf");
+        write_file(path, "oud");
+        QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        write_file(dir.filePath("bestand"), "oud");
+        path = dir.filePath("bestand/f.pdf");
+    }
+    PdfWriter w;
+    w.new_page();
+    w.text(50, 700, "Factuur", Font::Helvetica, 12, Qt::black);
+    QString reason;
+    const bool saved = w.save(path, &reason);
+    if (kind == "readonly")
+        QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QVERIFY2(reason.startsWith("PDF kon niet worden opgeslagen"), qPrintable(reason));
+    if (kind == "dir") QCOMPARE(read_file(path + "/binnen.txt"), QByteArray("oud"));
+    if (kind == "readonly") QCOMPARE(read_file(path), QByteArray("oud"));
+    if (kind == "underfile") QCOMPARE(read_file(dir.filePath("bestand")), QByteArray("oud"));
 }
 
 QTEST_MAIN(TestPdfWriter)

@@ -118,6 +118,9 @@ void TestFacturenPage::demo_sales_lists() {
     page.refresh();
     QCOMPARE(kolom(page.tbl_open, 1), QStringList{"ergens 2024"});
     QCOMPARE(kolom(page.tbl_open, 2), QStringList{"–"});
+    get_db().exec("UPDATE facturen SET datum = '2024-06-15T10:00' WHERE nummer = 'F2024-002'");
+    page.refresh();
+    QCOMPARE(kolom(page.tbl_open, 1), QStringList{"2024-06-15T10:00"}); // as the invoice PDF prints it
 }
 
 void TestFacturenPage::purchase_page_and_registry() {

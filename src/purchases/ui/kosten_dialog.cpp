@@ -2,6 +2,7 @@
 
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/ui/amount_field.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
@@ -79,7 +80,7 @@ void KostenDialog::_load() {
     const std::optional<Kosten> k = load_kosten(*id_);
     if (!k) return;
 
-    const QDate d = QDate::fromString(k->datum.toString(), QStringLiteral("yyyy-MM-dd"));
+    const QDate d = parse_iso_datum(k->datum.toString());
     if (d.isValid()) datum->setDate(d);
 
     const int cat = categorie->findText(k->categorie.toString(), Qt::MatchExactly);
@@ -105,7 +106,7 @@ void KostenDialog::_load() {
 void KostenDialog::_save() {
     Kosten k;
     k.id = id_.value_or(0);
-    k.datum = datum->date().toString(QStringLiteral("yyyy-MM-dd"));
+    k.datum = iso_datum(datum->date());
     k.categorie = categorie->currentText();
     k.omschrijving = omschrijving->text().trimmed();
     k.leverancier = leverancier->text().trimmed();

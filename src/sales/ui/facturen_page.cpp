@@ -1,5 +1,6 @@
 #include "sales/ui/facturen_page.h"
 
+#include "core/dates.h"
 #include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -15,7 +16,6 @@
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -26,11 +26,6 @@ namespace {
 
 const QStringList MAANDEN{"Alle maanden", "Januari",  "Februari",  "Maart",   "April",    "Mei",     "Juni",
                           "Juli",         "Augustus", "September", "Oktober", "November", "December"};
-
-QString toon_datum(const QString& iso) {
-    const QDate d = QDate::fromString(iso, Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : iso;
-}
 
 // The least width of each column but the stretching name and the buttons.
 const int KOLOM_BREEDTES[] = {110, 90, 0, 100, 90, 110, 110};

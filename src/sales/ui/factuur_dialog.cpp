@@ -2,6 +2,7 @@
 
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/look.h"
 #include "core/platform.h"
@@ -302,14 +303,14 @@ void FactuurDialog::_toon_bijlage() {
 void FactuurDialog::_load() {
     const auto f = load_factuur(*factuur_id);
     if (!f) return;
-    const QDate d = QDate::fromString(f->datum, Qt::ISODate);
+    const QDate d = parse_iso_datum(f->datum);
     if (d.isValid()) datum_edit->setDate(d);
     {
         // Loading a paid invoice without a payment date must not stamp today on it.
         const QSignalBlocker stil(status_combo);
         status_combo->setCurrentIndex(int(std::max<qsizetype>(0, STATUSSEN.indexOf(f->status))));
     }
-    const QDate betaald = QDate::fromString(f->betaaldatum.toString(), Qt::ISODate);
+    const QDate betaald = parse_iso_datum(f->betaaldatum.toString());
     if (betaald.isValid()) betaaldatum_edit->setDate(betaald);
     notities->setPlainText(f->notities);
 
@@ -355,11 +356,11 @@ bool FactuurDialog::_opslaan() {
     f.id = factuur_id;
     f.type = ftype;
     f.regels = regels();
-    f.datum = datum_edit->date().toString(Qt::ISODate);
+    f.datum = iso_datum(datum_edit->date());
     f.status = status_combo->currentText();
     f.notities = notities->toPlainText();
     if (f.status == QLatin1String("betaald") && betaaldatum_edit->date() != GEEN_BETAALDATUM)
-        f.betaaldatum = betaaldatum_edit->date().toString(Qt::ISODate);
+        f.betaaldatum = iso_datum(betaaldatum_edit->date());
 
     if (!inkoop) {
         const int at = klant_combo->currentIndex();

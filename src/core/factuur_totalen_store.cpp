@@ -1,0 +1,113 @@
+#include "core/factuur_totalen_store.h"
+
+#include "core/db.h"
+
+#include <QSet>
+
+namespace {
+// The rate of a line's code as an SQL expression built from BTW_TARIEVEN, so many lines can be read
+// without turning every code into text first; unknown codes count as 21% as everywhere.
+QString rate_sql() {
+    static const QString sql = [] {
+        QString s = QStringLiteral("CASE btw_tarief");
+        for (const auto& [code, rate] : BTW_TARIEVEN())
+            s += QStringLiteral(" WHEN '%1' THEN %2").arg(code).arg(rate, 0, 'g', 17);
+        return s + QStringLiteral(" ELSE %1 END").arg(btw_rate(QString()), 0, 'g', 17);
+    }();
+    return sql;
+}
+
+QString lines_sql(const QString& where) {
+    return QStringLiteral("SELECT factuur_id, aantal, prijs, %1 FROM factuur_regels %2 ORDER BY id")
+        .arg(rate_sql(), where);
+}
+
+// Sums lines into per-invoice totals with the arithmetic of bereken_regels. Each invoice's lines must
+// come in id order; lines of different invoices may interleave.
+QHash<int, Totalen> sum_lines(QSqlQuery& q) {
+    QHash<int, Totalen> out;
+    int current = -1;
+    Totalen* t = nullptr;
+    while (next_row(q)) {
+        const int id = q.value(0).toInt();
+        if (id != current || !t) {
+            current = id;
+            t = &out[id];
+        }
+        const double aantal = q.value(1).toDouble();
+        const double prijs = q.value(2).toDouble();
+        t->netto += aantal * prijs;
+        t->btw += aantal * prijs * q.value(3).toDouble();
+    }
+    for (Totalen& x : out)
+        x.bruto = x.netto + x.btw;
+    return out;
+}
+} // namespace
+
+Totalen get_factuur_totalen(int factuur_id) {
+    Db db = get_db();
+    return get_factuur_totalen(db, {factuur_id}).value(factuur_id);
+}
+
+QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
+    if (ids.isEmpty()) {
+        QSqlQuery q = db.exec(lines_sql(QString()));
+        return sum_lines(q);
+    }
+    if (ids.size() == 1) {
+        QSqlQuery q = db.exec(lines_sql(QStringLiteral("WHERE factuur_id = ?")), {ids.first()});
+        return sum_lines(q);
+    }
+    // Many ids: read every line once and keep those asked for; cheaper than a bound list of
+    // thousands of placeholders and still one query.
+    QSet<int> wanted(ids.begin(), ids.end());
+    QHash<int, Totalen> all;
+    {
+        QSqlQuery q = db.exec(lines_sql(QString()));
+        all = sum_lines(q);
+    }
+    for (auto it = all.begin(); it != all.end();)
+        it = wanted.contains(it.key()) ? std::next(it) : all.erase(it);
+    return all;
+}
+
+QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& types, const QString& van,
+                                                 const QString& tot) {
+    QStringList where;
+    QVariantList binds;
+    if (!types.isEmpty()) {
+        QStringList marks;
+        for (const QString& t : types) {
+            marks << QStringLiteral("?");
+            binds << t;
+        }
+        where << QStringLiteral("f.type IN (%1)").arg(marks.join(','));
+    }
+    if (!van.isEmpty()) {
+        where << QStringLiteral("f.datum >= ?");
+        binds << van;
+    }
+    if (!tot.isEmpty()) {
+        where << QStringLiteral("f.datum <= ?");
+        binds << tot;
+    }
+    if (where.isEmpty()) where << QStringLiteral("1");
+    // A period (a first day given) holds a small part of the lines: go from its invoices, found through
+    // their type-and-date (or date) index, to their lines through the line index, in the order those
+    // indexes give (no sort; each invoice's lines together and in id order). Without a first day the
+    // selection runs from the start and holds most lines: one walk over the lines in id order, each
+    // invoice looked up by its key, is cheaper then.
+    const bool period = !van.isEmpty();
+    const QString from =
+        period ? QStringLiteral("facturen f CROSS JOIN factuur_regels r ON r.factuur_id = f.id")
+               : QStringLiteral("factuur_regels r CROSS JOIN facturen f ON f.id = r.factuur_id");
+    const QString order = !period           ? QStringLiteral("r.id")
+                          : types.isEmpty() ? QStringLiteral("f.datum, f.id, r.id")
+                                            : QStringLiteral("f.type, f.datum, f.id, r.id");
+    const QString sql =
+        QStringLiteral("SELECT r.factuur_id, r.aantal, r.prijs, %1 FROM %2 WHERE %3 ORDER BY %4")
+            .arg(rate_sql(), from, where.join(QStringLiteral(" AND ")), order);
+    QSqlQuery q = db.exec(sql, binds);
+    return sum_lines(q);
+}

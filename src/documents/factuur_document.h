@@ -1,0 +1,22 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/money.h"
+#include "sales/klanten_store.h"
+
+// What an invoice document shows of the invoice, as plain values. A stored invoice is loaded into
+// one; an editor, the designer or a preview fills one from what it holds, and both draw alike.
+struct FactuurDocument {
+    QString nummer;
+    QString datum;              // stored form; printed through toon_datum
+    QString status;             // printed in capitals; empty for none
+    QString leverancier;        // the address when there is no customer
+    std::optional<Klant> klant; // absent: no customer, or one that no longer exists
+    QList<Regel> regels;        // in stored order
+};
+
+// The stored invoice with its lines and its customer; nothing when no invoice has that id.
+// Throws DbError when the database cannot be read.
+std::optional<FactuurDocument> load_factuur_document(int factuur_id);
