@@ -225,6 +225,16 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
                 {datum, omschrijving, (in ? 1 : -1) * bedrag, "NL00BANK0123456789",
                  in ? "inkomst" : "uitgave", gekoppeld, soort, verwerkt ? 1 : 0});
     }
+    // Recurring templates: a few due on the last day, one of them paused, the rest later.
+    for (int i = 0; i < n.recurring; ++i) {
+        const char* const intervals[] = {"Maandelijks", "Kwartaal", "Jaarlijks"};
+        const QDate volgende = last_day.addDays(i < 3 ? -10 * (i + 1) : 7 * i);
+        db.exec(
+            "INSERT INTO periodieke_facturen (naam, klant_id, interval, volgende_datum, omschrijving, prijs, "
+            "btw_tarief, actief) VALUES (?,?,?,?,?,?,?,?)",
+            {QStringLiteral("Abonnement %1").arg(i + 1), 1 + i % n.customers, intervals[i % 3], iso(volgende),
+             QString::fromLatin1(WORDS[i % 12]), 25.0 * (i + 1), "21%", i == 2 ? 0 : 1});
+    }
     tx.commit();
 }
 
@@ -232,7 +242,7 @@ void use_large_data() {
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-data");
     const QString work = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-work");
     // Bump when the generator changes, so an older set in the build directory is made again.
-    const QByteArray version = "3";
+    const QByteArray version = "4";
     QFile stamp(QDir(cache).filePath("large_data_version"));
     const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll() == version;
     stamp.close();

@@ -17,6 +17,7 @@ struct LargeDataSize {
     int suppliers = 60;
     int products = 80;
     int bank_lines = 5000;
+    int recurring = 12;
 };
 
 // Fills the data directory that is currently set (it must hold no database yet).

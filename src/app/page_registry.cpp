@@ -11,7 +11,9 @@
 #include "purchases/ui/leveranciers_page.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/klanten_page.h"
+#include "sales/ui/periodieke_facturen_page.h"
 #include "sales/ui/producten_page.h"
+#include "sales/ui/uren_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -45,9 +47,9 @@ const QList<PageEntry>& page_registry() {
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         placeholder("herinneringen", "Betalingsherinneringen"),
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
-        placeholder("periodiek", "Terugkerende Facturen"),
+        {"periodiek", "Terugkerende Facturen", [] { return new PeriodiekeFacturenPage; }},
         placeholder("accountant", "Accountant Export"),
-        placeholder("uren", "Urenregistratie"),
+        {"uren", "Urenregistratie", [] { return new UrenPage; }},
     };
     return registry;
 }

@@ -1,0 +1,248 @@
+#include "sales/ui/uren_page.h"
+
+#include "assets/boekwaarde.h"
+#include "core/money.h"
+#include "core/ui/dialog_parts.h"
+#include "core/ui/prompts.h"
+#include "core/ui/register_table.h"
+#include "sales/facturen_store.h"
+#include "sales/ui/actie_of_fout.h"
+#include "sales/ui/uren_dialog.h"
+#include "sales/uren_store.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int BUTTON_PADDING = 6;
+
+QFrame* card_frame(QWidget* page) {
+    auto* frame = new QFrame(page);
+    frame->setObjectName(QStringLiteral("card"));
+    return frame;
+}
+
+// "Bewerk" and "Wis" with 6 px inside at each side, in the row buttons' own font.
+RowButton smal(RowButton b) {
+    QFont f;
+    f.setPixelSize(11);
+    f.setWeight(QFont::DemiBold);
+    b.width = QFontMetrics(f).horizontalAdvance(b.text) + 2 * BUTTON_PADDING + 2;
+    return b;
+}
+
+struct StatusLook {
+    QString text;
+    QString color;
+    bool bold;
+};
+StatusLook status_look(UrenStatus s) {
+    switch (s) {
+    case UrenStatus::Gefactureerd:
+        return {QStringLiteral("✓ Gefactureerd"), QStringLiteral("#16a34a"), true};
+    case UrenStatus::Factureerbaar:
+        return {QStringLiteral("Factureerbaar"), QStringLiteral("#d97706"), true};
+    case UrenStatus::Intern:
+        break;
+    }
+    return {QStringLiteral("Intern"), QStringLiteral("#8a90a8"), false};
+}
+
+QString toon_datum(const QString& stored) {
+    const QDate d = parse_iso_datum(stored);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+} // namespace
+
+UrenPage::UrenPage(QWidget* parent) : Page(parent) {
+    _build();
+}
+
+void UrenPage::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(8);
+
+    QFrame* filters = card_frame(this);
+    auto* bar = new QHBoxLayout(filters);
+    bar->setContentsMargins(16, 8, 16, 8);
+    bar->setSpacing(10);
+    bar->addWidget(new QLabel(QStringLiteral("Klant:")));
+    klant_filter = new QComboBox;
+    klant_filter->setFixedHeight(28);
+    klant_filter->setMinimumWidth(160);
+    bar->addWidget(klant_filter);
+    bar->addWidget(new QLabel(QStringLiteral("Project:")));
+    project_filter = line_edit(QStringLiteral("Filter op project..."), 28);
+    bar->addWidget(project_filter);
+    btn_filter = new QPushButton(QStringLiteral("Filter"));
+    btn_filter->setFixedHeight(28);
+    bar->addWidget(btn_filter);
+    bar->addStretch();
+    btn_factuur = new QPushButton(QStringLiteral("📄 Naar factuur"));
+    btn_factuur->setFixedHeight(30);
+    btn_factuur->setStyleSheet(
+        QStringLiteral("QPushButton { background: #dcfce7; color: #15803d; border: 1px "
+                       "solid #86efac; border-radius: 4px; font-size: 12px; "
+                       "font-weight: 600; padding: 0 12px; }"));
+    bar->addWidget(btn_factuur);
+    btn_nieuw = new QPushButton(QStringLiteral("+ Uren registreren"));
+    btn_nieuw->setObjectName(QStringLiteral("btn_primary"));
+    btn_nieuw->setFixedHeight(30);
+    bar->addWidget(btn_nieuw);
+    outer->addWidget(filters);
+
+    QFrame* lijst = card_frame(this);
+    auto* column = new QVBoxLayout(lijst);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* summary_row = new QHBoxLayout;
+    summary_row->setContentsMargins(16, 8, 16, 4);
+    lbl_samenvatting = new QLabel;
+    summary_row->addWidget(lbl_samenvatting);
+    column->addLayout(summary_row);
+
+    table = new RegisterTable(
+        {"", "Datum", "Klant", "Project", "Omschrijving", "Uren", "Tarief", "Bedrag", "BTW", "Status", ""});
+    table->verticalHeader()->setDefaultSectionSize(34);
+    table->horizontalHeader()->setSectionResizeMode(Omschrijving, QHeaderView::Stretch);
+    const QList<std::pair<int, int>> widths{{Vink, 30},     {Datum, 90}, {Klant, 120},
+                                            {Project, 110}, {Uren, 60},  {Tarief, 80},
+                                            {Bedrag, 90},   {Btw, 50},   {Status, 90}};
+    for (const auto& [c, w] : widths)
+        table->setColumnWidth(c, w);
+    table->fit_column_to(Status, {status_look(UrenStatus::Gefactureerd).text});
+    table->delegate()->set_button_metrics(26, 4);
+    table->set_buttons({smal(RowButton::bewerk()), smal(RowButton::wis())}, 110);
+    column->addWidget(table);
+    outer->addWidget(lijst, 1);
+
+    connect(btn_filter, &QPushButton::clicked, this, &UrenPage::refresh);
+    connect(btn_factuur, &QPushButton::clicked, this, &UrenPage::_naar_factuur);
+    connect(btn_nieuw, &QPushButton::clicked, this, &UrenPage::_new);
+    connect(table, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        const QVariant id = table->row_id(row);
+        if (id.isValid()) _edit(id.toInt());
+    });
+    connect(table->delegate(), &RegisterDelegate::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk")) {
+            _edit(id);
+        } else if (key == QLatin1String("wis")) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (table->row_id(r).toInt() == id) {
+                    _delete(id, table->item(r, Vink)->data(RegisterDelegate::NameRole).toString());
+                    return;
+                }
+        }
+    });
+}
+
+void UrenPage::_fill_klanten_filter() {
+    const QVariant gekozen = klant_filter->currentData();
+    klant_filter->clear();
+    klant_filter->addItem(QStringLiteral("Alle klanten"), QVariant());
+    for (const Keuze& k : klant_keuzes())
+        klant_filter->addItem(k.naam, k.id);
+    // A customer deleted meanwhile falls back to all customers.
+    const int at = gekozen.isValid() ? klant_filter->findData(gekozen) : -1;
+    klant_filter->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void UrenPage::refresh() {
+    _fill_klanten_filter();
+    const QList<UrenRij> rijen = list_uren(klant_filter->currentData(), project_filter->text());
+
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    table->setRowCount(int(rijen.size()));
+    const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
+    QFont status_font = table->font();
+    status_font.setPixelSize(11);
+    for (int r = 0; r < rijen.size(); ++r) {
+        const UrenRij& u = rijen.at(r);
+        auto* vink = new QTableWidgetItem;
+        vink->setCheckState(Qt::Unchecked);
+        // Only billable entries that were not invoiced yet can be ticked.
+        vink->setFlags(u.aan_te_vinken() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                         : Qt::ItemIsSelectable);
+        table->setItem(r, Vink, vink);
+        table->set_row_id(r, u.id, u.omschrijving);
+        table->set_text(r, Datum, toon_datum(u.datum))->setData(RegisterDelegate::IdRole, u.id);
+        table->set_text(r, Klant, u.klant.isEmpty() ? QStringLiteral("–") : u.klant);
+        table->set_text(r, Project, u.project);
+        table->set_text(r, Omschrijving, u.omschrijving);
+        table->set_text(r, Uren, fmt_decimaal(u.uren, 2), rechts);
+        table->set_text(r, Tarief, fmt_eur(u.tarief), rechts);
+        table->set_text(r, Bedrag, fmt_eur(u.bedrag()), rechts);
+        table->set_text(r, Btw, u.btw_tarief);
+        const StatusLook look = status_look(u.status);
+        QTableWidgetItem* status = table->set_text(r, Status, look.text);
+        status->setForeground(QColor(look.color));
+        status_font.setBold(look.bold);
+        status->setFont(status_font);
+    }
+    table->setUpdatesEnabled(true);
+
+    const UrenTotaal totaal = uren_totaal(rijen);
+    lbl_samenvatting->setText(QStringLiteral("%1 regels  |  Totaal: %2 uur  |  %3 excl. BTW")
+                                  .arg(rijen.size())
+                                  .arg(fmt_decimaal(totaal.uren, 2), fmt_eur(totaal.bedrag)));
+}
+
+QList<int> UrenPage::aangevinkt() const {
+    QList<int> ids;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, Vink)->checkState() == Qt::Checked) ids << table->row_id(r).toInt();
+    return ids;
+}
+
+void UrenPage::_new() {
+    UrenDialog dlg(this);
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+}
+
+void UrenPage::_edit(int uren_id) {
+    UrenDialog dlg(this, uren_id);
+    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+}
+
+void UrenPage::_delete(int uren_id, const QString& omschrijving) {
+    if (!prompts::question(this, QStringLiteral("Verwijderen"),
+                           QStringLiteral("'%1' verwijderen?").arg(omschrijving)))
+        return;
+    if (save_or_fout(this, [&] { delete_uren(uren_id); })) refresh();
+}
+
+void UrenPage::_naar_factuur() {
+    const QList<int> ids = aangevinkt();
+    const auto geen = [this] {
+        prompts::information(this, QStringLiteral("Selectie"),
+                             QStringLiteral("Vink eerst uren aan (☑) die je wilt factureren."));
+    };
+    if (ids.isEmpty()) return geen();
+    UrenFactuur uitkomst;
+    // A failure leaves the ticks as they were, so the user can try again.
+    if (!actie_of_fout(this, [&] { uitkomst = uren_naar_factuur(ids); })) return;
+    switch (uitkomst.uitkomst) {
+    case UrenFactuur::Uitkomst::Geen:
+        return geen();
+    case UrenFactuur::Uitkomst::MeerdereKlanten:
+        prompts::warning(this, QStringLiteral("Meerdere klanten"),
+                         QStringLiteral("Selecteer uren van één klant per factuur."));
+        return;
+    case UrenFactuur::Uitkomst::Aangemaakt:
+        break;
+    }
+    prompts::information(this, QStringLiteral("Factuur aangemaakt"),
+                         QStringLiteral("Factuur %1 aangemaakt met %2 regel(s).\nZie Verkoop om te bewerken.")
+                             .arg(uitkomst.nummer)
+                             .arg(uitkomst.regels));
+    refresh();
+    _refresh_dashboard(this);
+}
