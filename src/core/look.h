@@ -12,6 +12,7 @@
 #define LOOK_TEXT_SOFT "#4a5068"
 #define LOOK_TEXT_MUTED "#8a90a8"
 #define LOOK_TEXT_DISABLED "#b8bccb"
+#define LOOK_TEXT_INACTIVE "#aab0c4"
 #define LOOK_BORDER_STRONG "#c8ccd8"
 #define LOOK_BORDER "#dde0e8"
 #define LOOK_HOVER "#ebedf2"
@@ -86,6 +87,10 @@
 #define LOOK_EMERALD_800 "#065f46"
 #define LOOK_EMERALD_200 "#a7f3d0"
 #define LOOK_FOREST "#2d6a4f"
+
+#define LOOK_YELLOW_100 "#fef9c3"
+#define LOOK_YELLOW_800 "#854d0e"
+#define LOOK_YELLOW_300 "#fde047"
 
 // The printed invoice's defaults.
 #define LOOK_PRINT_TEXT "#333333"

@@ -1,7 +1,7 @@
 #include "sales/periodieke_facturen_store.h"
 
-#include "assets/boekwaarde.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db.h"
 #include "sales/facturen_store.h"
 #include "sales/verkoopnummer.h"
@@ -84,7 +84,7 @@ QList<SjabloonRij> list_sjablonen(const QDate& vandaag) {
                           "FROM periodieke_facturen p LEFT JOIN klanten k ON k.id = p.klant_id "
                           "ORDER BY p.volgende_datum, p.id");
     QList<SjabloonRij> out;
-    while (q.next()) {
+    while (next_row(q)) {
         SjabloonRij r;
         r.id = q.value(0).toInt();
         r.naam = q.value(1).toString();

@@ -92,7 +92,7 @@ QList<UrenRij> list_uren(const QVariant& klant_id, const QString& project_filter
     Db db = get_db();
     QSqlQuery q = db.exec(sql, binds);
     QList<UrenRij> out;
-    while (q.next()) {
+    while (next_row(q)) {
         UrenRij r;
         r.id = q.value(0).toInt();
         r.datum = q.value(1).toString();

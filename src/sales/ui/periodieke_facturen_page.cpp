@@ -1,7 +1,8 @@
 #include "sales/ui/periodieke_facturen_page.h"
 
-#include "assets/boekwaarde.h"
 #include "core/clock.h"
+#include "core/dates.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
@@ -16,12 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ROOD = QStringLiteral("#dc2626");
+const QString ROOD = QStringLiteral(LOOK_RED_600);
 
-QString toon_datum(const QString& stored) {
-    const QDate d = parse_iso_datum(stored);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : stored;
-}
 } // namespace
 
 PeriodiekeFacturenPage::PeriodiekeFacturenPage(QWidget* parent) : Page(parent) {
@@ -43,10 +40,10 @@ void PeriodiekeFacturenPage::_build() {
 
     btn_aanmaken = new QPushButton(QStringLiteral("⚡ Aanmaken vervallen"));
     btn_aanmaken->setFixedHeight(30);
-    btn_aanmaken->setStyleSheet(
-        QStringLiteral("QPushButton { background: #fef9c3; color: #854d0e; border: 1px "
-                       "solid #fde047; border-radius: 4px; font-size: 12px; "
-                       "font-weight: 600; padding: 0 12px; }"));
+    btn_aanmaken->setStyleSheet(QStringLiteral(
+        "QPushButton { background: " LOOK_YELLOW_100 "; color: " LOOK_YELLOW_800 "; border: 1px "
+        "solid " LOOK_YELLOW_300 "; border-radius: 4px; font-size: 12px; "
+        "font-weight: 600; padding: 0 12px; }"));
     card->add_control(btn_aanmaken);
     btn_nieuw = card->add_primary_button(QStringLiteral("+ Nieuwe sjabloon"), 30);
 
@@ -74,15 +71,15 @@ void PeriodiekeFacturenPage::refresh() {
         table->set_text(r, 1, s.klant.isEmpty() ? QStringLiteral("–") : s.klant);
         table->set_text(r, 2, s.interval);
         table->set_text(r, 3, toon_datum(s.volgende_datum))
-            ->setForeground(QColor(s.vervallen ? ROOD : QStringLiteral("#1a1d26")));
+            ->setForeground(QColor(s.vervallen ? ROOD : QStringLiteral(LOOK_INK)));
         table->set_text(r, 4, fmt_eur(s.prijs), Qt::AlignRight | Qt::AlignVCenter);
         QTableWidgetItem* status = table->set_text(r, 5,
                                                    s.vervallen ? QStringLiteral("⚡ Vervallen")
                                                    : s.actief  ? QStringLiteral("Actief")
                                                                : QStringLiteral("Inactief"));
         status->setForeground(QColor(s.vervallen ? ROOD
-                                     : s.actief  ? QStringLiteral("#16a34a")
-                                                 : QStringLiteral("#aab0c4")));
+                                     : s.actief  ? QStringLiteral(LOOK_GREEN_600)
+                                                 : QStringLiteral(LOOK_TEXT_INACTIVE)));
     }
     lbl_info->setText(sjablonen_info(rijen));
     card->fit_columns();

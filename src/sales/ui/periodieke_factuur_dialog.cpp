@@ -1,7 +1,7 @@
 #include "sales/ui/periodieke_factuur_dialog.h"
 
-#include "assets/boekwaarde.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"

@@ -1,7 +1,8 @@
 #include "sales/ui/uren_dialog.h"
 
-#include "assets/boekwaarde.h"
 #include "core/clock.h"
+#include "core/dates.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "sales/facturen_store.h"
@@ -68,7 +69,8 @@ void UrenDialog::_build() {
     outer->addWidget(factureerbaar);
 
     lbl_totaal = new QLabel;
-    lbl_totaal->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; color: #16a34a;"));
+    lbl_totaal->setStyleSheet(
+        QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_GREEN_600 ";"));
     outer->addWidget(lbl_totaal);
     _update_totaal();
 

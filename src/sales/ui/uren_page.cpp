@@ -1,6 +1,7 @@
 #include "sales/ui/uren_page.h"
 
-#include "assets/boekwaarde.h"
+#include "core/dates.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
@@ -45,18 +46,18 @@ struct StatusLook {
 StatusLook status_look(UrenStatus s) {
     switch (s) {
     case UrenStatus::Gefactureerd:
-        return {QStringLiteral("✓ Gefactureerd"), QStringLiteral("#16a34a"), true};
+        return {QStringLiteral("✓ Gefactureerd"), QStringLiteral(LOOK_GREEN_600), true};
     case UrenStatus::Factureerbaar:
-        return {QStringLiteral("Factureerbaar"), QStringLiteral("#d97706"), true};
+        return {QStringLiteral("Factureerbaar"), QStringLiteral(LOOK_AMBER_600), true};
     case UrenStatus::Intern:
         break;
     }
-    return {QStringLiteral("Intern"), QStringLiteral("#8a90a8"), false};
+    return {QStringLiteral("Intern"), QStringLiteral(LOOK_TEXT_MUTED), false};
 }
 
-QString toon_datum(const QString& stored) {
-    const QDate d = parse_iso_datum(stored);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+// The register shows only real dates; anything else stays blank.
+QString datum_of_leeg(const QString& stored) {
+    return parse_iso_datum(stored).isValid() ? toon_datum(stored) : QString();
 }
 } // namespace
 
@@ -88,8 +89,8 @@ void UrenPage::_build() {
     btn_factuur = new QPushButton(QStringLiteral("📄 Naar factuur"));
     btn_factuur->setFixedHeight(30);
     btn_factuur->setStyleSheet(
-        QStringLiteral("QPushButton { background: #dcfce7; color: #15803d; border: 1px "
-                       "solid #86efac; border-radius: 4px; font-size: 12px; "
+        QStringLiteral("QPushButton { background: " LOOK_GREEN_100 "; color: " LOOK_GREEN_700 "; border: 1px "
+                       "solid " LOOK_GREEN_300 "; border-radius: 4px; font-size: 12px; "
                        "font-weight: 600; padding: 0 12px; }"));
     bar->addWidget(btn_factuur);
     btn_nieuw = new QPushButton(QStringLiteral("+ Uren registreren"));
@@ -173,7 +174,7 @@ void UrenPage::refresh() {
                                          : Qt::ItemIsSelectable);
         table->setItem(r, Vink, vink);
         table->set_row_id(r, u.id, u.omschrijving);
-        table->set_text(r, Datum, toon_datum(u.datum))->setData(RegisterDelegate::IdRole, u.id);
+        table->set_text(r, Datum, datum_of_leeg(u.datum))->setData(RegisterDelegate::IdRole, u.id);
         table->set_text(r, Klant, u.klant.isEmpty() ? QStringLiteral("–") : u.klant);
         table->set_text(r, Project, u.project);
         table->set_text(r, Omschrijving, u.omschrijving);
