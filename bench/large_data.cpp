@@ -40,6 +40,10 @@ const char* const COST_CATS[] = {"Brandstof",    "Telefoon/Internet", "Kantoorar
                                  "Onderhoud",    "Marketing",         "Opleiding",        "Overig"};
 const char* const PAY[] = {"pin", "contant", "creditcard", "overboeking", "automatisch incasso"};
 const char* const QUOTE_STATUS[] = {"concept", "verzonden", "geaccepteerd", "afgewezen", "verlopen"};
+const char* const MOVEMENTS[] = {"inkoop", "verkoop", "correctie", "retour"};
+const char* const ASSET_CATS[] = {"ICT / Hardware", "Software",    "Machines", "Voertuigen",
+                                  "Meubilair",      "Gereedschap", "Overig"};
+const char* const LOAN_TYPES[] = {"hypotheek", "lening", "kredietlijn", "leasecontract", "overig"};
 const char* const CITIES[] = {"Amsterdam", "Utrecht",   "Rotterdam", "Den Haag",
                               "Eindhoven", "Groningen", "Zwolle"};
 
@@ -235,6 +239,38 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
             {QStringLiteral("Abonnement %1").arg(i + 1), 1 + i % n.customers, intervals[i % 3], iso(volgende),
              QString::fromLatin1(WORDS[i % 12]), 25.0 * (i + 1), "21%", i == 2 ? 0 : 1});
     }
+    // Stock movements add up to each product's level, as the stock page writes them.
+    for (int i = 0; i < n.stock_movements; ++i) {
+        const int product = dice.between(1, n.products);
+        const double aantal = dice.between(1, 40) * (dice.chance(0.4) ? -1 : 1);
+        db.exec("INSERT INTO voorraad (product_id, datum, type, aantal, prijs_per_stuk, omschrijving) "
+                "VALUES (?,?,?,?,?,?)",
+                {product, iso(span.at(dice)), QString::fromLatin1(dice.pick(MOVEMENTS)), aantal,
+                 dice.money(1, 300), QString::fromLatin1(dice.pick(WORDS))});
+        db.exec("UPDATE producten SET voorraad_aantal = voorraad_aantal + ? WHERE id = ?", {aantal, product});
+    }
+    for (int i = 1; i <= n.fixed_assets; ++i) {
+        const double waarde = dice.money(200, 40000);
+        db.exec("INSERT INTO inventaris (naam, categorie, aanschafdatum, aanschafwaarde, afschrijving_jaren, "
+                "restwaarde, serienummer, locatie, omschrijving, actief) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                {QStringLiteral("Actief %1").arg(i, 4, 10, QLatin1Char('0')),
+                 QString::fromLatin1(dice.pick(ASSET_CATS)), iso(span.at(dice)), waarde, dice.between(1, 10),
+                 std::round(waarde * dice.between(0, 20)) / 100, QStringLiteral("SN-%1").arg(i),
+                 QString::fromLatin1(dice.pick(CITIES)), QString::fromLatin1(dice.pick(WORDS)),
+                 dice.chance(0.85) ? 1 : 0});
+    }
+    for (int i = 1; i <= n.loans; ++i) {
+        const QDate start = span.at(dice);
+        const double hoofdsom = dice.money(5000, 500000);
+        db.exec("INSERT INTO leningen (naam, type, verstrekker, startdatum, einddatum, hoofdsom, rente_pct, "
+                "maandlast, saldo_huidig, omschrijving, actief) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                {QStringLiteral("Lening %1").arg(i, 3, 10, QLatin1Char('0')),
+                 QString::fromLatin1(dice.pick(LOAN_TYPES)),
+                 QStringLiteral("Bank %1").arg(dice.between(1, 5)), iso(start),
+                 iso(start.addYears(dice.between(1, 30))), hoofdsom, dice.between(0, 6000) / 1000.0,
+                 dice.money(50, 3000), std::round(hoofdsom * dice.between(0, 100)) / 100,
+                 QString::fromLatin1(dice.pick(WORDS)), dice.chance(0.8) ? 1 : 0});
+    }
     tx.commit();
 }
 
@@ -242,7 +278,7 @@ void use_large_data() {
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-data");
     const QString work = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-work");
     // Bump when the generator changes, so an older set in the build directory is made again.
-    const QByteArray version = "4";
+    const QByteArray version = "5";
     QFile stamp(QDir(cache).filePath("large_data_version"));
     const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll() == version;
     stamp.close();

@@ -18,6 +18,9 @@ struct LargeDataSize {
     int products = 80;
     int bank_lines = 5000;
     int recurring = 12;
+    int stock_movements = 6000;
+    int fixed_assets = 400;
+    int loans = 60;
 };
 
 // Fills the data directory that is currently set (it must hold no database yet).

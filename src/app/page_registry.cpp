@@ -1,15 +1,21 @@
 #include "app/page_registry.h"
 
 #include "app/placeholder_page.h"
+#include "assets/ui/inventaris_page.h"
+#include "assets/ui/leniingen_page.h"
+#include "assets/ui/voorraad_page.h"
 #include "bank/ui/bank_reconciliate_page.h"
 #include "bank/ui/bankimport_page.h"
 #include "books/ui/balans_page.h"
 #include "books/ui/btw_page.h"
 #include "books/ui/rekeningen_page.h"
 #include "books/ui/winst_verlies_page.h"
+#include "purchases/ui/kilometer_page.h"
 #include "purchases/ui/kosten_page.h"
 #include "purchases/ui/leveranciers_page.h"
+#include "sales/ui/aging_page.h"
 #include "sales/ui/facturen_page.h"
+#include "sales/ui/herinneringen_page.h"
 #include "sales/ui/klanten_page.h"
 #include "sales/ui/periodieke_facturen_page.h"
 #include "sales/ui/producten_page.h"
@@ -31,21 +37,21 @@ const QList<PageEntry>& page_registry() {
         {"klanten", "Klanten", [] { return new KlantenPage; }},
         {"producten", "Producten", [] { return new ProductenPage; }},
         {"leveranciers", "Leveranciers", [] { return new LeveranciersPage; }},
-        placeholder("voorraad", "Voorraad"),
-        placeholder("inventaris", "Inventaris"),
-        placeholder("leningen", "Leningen"),
-        placeholder("kilometers", "Kilometerregistratie"),
+        {"voorraad", "Voorraad", [] { return new VoorraadPage; }},
+        {"inventaris", "Inventaris", [] { return new InventarisPage; }},
+        {"leningen", "Leningen", [] { return new LeniingenPage; }},
+        {"kilometers", "Kilometerregistratie", [] { return new KilometerPage; }},
         {"bankimport", "Bankimport", [] { return new BankimportPage; }},
         {"btw", "BTW Aangifte", [] { return new BTWPage; }},
         placeholder("rapportages", "Rapportages"),
         placeholder("grootboek", "Grootboek overzicht"),
         {"balans", "Balans", [] { return new BalansPage; }},
-        placeholder("aging", "Openstaande Facturen"),
+        {"aging", "Openstaande Facturen", [] { return new AgingPage; }},
         placeholder("instellingen", "Instellingen & Factuur Template"),
         {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
         placeholder("creditnotas", "Creditnota's"),
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
-        placeholder("herinneringen", "Betalingsherinneringen"),
+        {"herinneringen", "Betalingsherinneringen", [] { return new HerinneringenPage; }},
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
         {"periodiek", "Terugkerende Facturen", [] { return new PeriodiekeFacturenPage; }},
         placeholder("accountant", "Accountant Export"),

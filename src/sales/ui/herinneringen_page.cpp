@@ -1,0 +1,81 @@
+#include "sales/ui/herinneringen_page.h"
+
+#include "core/look.h"
+#include "core/money.h"
+#include "core/status.h"
+#include "core/ui/prompts.h"
+#include "core/ui/register_table.h"
+#include "sales/herinnering.h"
+#include "sales/openstaand_store.h"
+#include "sales/ui/betalingsherinnering_dialog.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KOLOMMEN = 6;
+
+QColor dagen_kleur(int dagen) {
+    if (dagen > 30) return QColor(LOOK_RED_600);
+    if (dagen > 14) return QColor(LOOK_AMBER_600);
+    return QColor(LOOK_GREEN_600);
+}
+} // namespace
+
+HerinneringenPage::HerinneringenPage(QWidget* parent) : Page(parent) {
+    _build();
+}
+
+void HerinneringenPage::_build() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* regel = new QLabel(
+        QStringLiteral("Openstaande verkoopfacturen — klik 'Herinnering' om een brief te genereren"));
+    regel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(regel);
+
+    table = new RegisterTable({"Nummer", "Datum", "Klant", "Dagen open", "Bedrag", QString()});
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->verticalHeader()->setDefaultSectionSize(36);
+    table->set_buttons({{"herinnering", "Herinnering", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300}}, 120);
+    layout->addWidget(table);
+    connect(table->delegate(), &RegisterDelegate::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("herinnering")) _herinnering(id);
+    });
+}
+
+void HerinneringenPage::refresh() {
+    const QList<OpenstaandeFactuur> rijen = load_openstaande_facturen(QStringLiteral("verkoop"));
+    table->clearSpans();
+    table->setRowCount(0);
+    if (rijen.isEmpty()) {
+        table->setRowCount(1);
+        table->setSpan(0, 0, 1, KOLOMMEN);
+        table
+            ->set_text(
+                0, 0,
+                QStringLiteral("Geen openstaande verkoopfacturen. Maak een verkoopfactuur aan met status "
+                               "'openstaand' om hier een herinnering te genereren."))
+            ->setForeground(QColor(LOOK_TEXT_MUTED));
+        table->set_row_buttons(0, {});
+        return;
+    }
+    table->setRowCount(int(rijen.size()));
+    for (int r = 0; r < rijen.size(); ++r) {
+        const OpenstaandeFactuur& f = rijen[r];
+        table->set_text(r, 0, f.nummer);
+        table->set_row_id(r, f.id);
+        table->set_text(r, 1, herinnering_datum(f.datum.toString()));
+        table->set_text(r, 2, f.naam.isEmpty() ? QStringLiteral("–") : f.naam);
+        const int dagen = dagen_open(f.datum.toString());
+        table->set_text(r, 3, QString::number(dagen) + QStringLiteral(" dgn"), Qt::AlignCenter)
+            ->setForeground(dagen_kleur(dagen));
+        table->set_text(r, 4, fmt_eur(f.bruto), Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void HerinneringenPage::_herinnering(int factuur_id) {
+    BetalingsherinneringDialog dlg(this, factuur_id);
+    prompts::exec(dlg);
+}
