@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,8 +144,32 @@ void save_layout(const Layout& blocks) {
             QStringLiteral("Opmaak kon niet worden opgeslagen: %1").arg(f.errorString()).toStdString());
 }
 
+Layout layout_binnen_pagina(Layout layout) {
+    const auto finite_or = [](const LayoutBlock& b, const char* key, double fallback) {
+        const double v = block_number(b, key, fallback);
+        return std::isfinite(v) ? v : fallback;
+    };
+    for (LayoutBlock& b : layout) {
+        if (!b.is_object()) continue;
+        // The size first, then the block moved in so the whole of it stands on the page.
+        const double w = std::clamp(finite_or(b, "w", 0), 0.0, A4_W_MM);
+        const double h = std::clamp(finite_or(b, "h", 0), 0.0, A4_H_MM);
+        b["w"] = w;
+        b["h"] = h;
+        b["x"] = std::clamp(finite_or(b, "x", 0), 0.0, A4_W_MM - w);
+        b["y"] = std::clamp(finite_or(b, "y", 0), 0.0, A4_H_MM - h);
+        if (block_has(b, "font_size"))
+            b["font_size"] =
+                std::clamp(finite_or(b, "font_size", MIN_FONT_SIZE), MIN_FONT_SIZE, MAX_FONT_SIZE);
+    }
+    return layout;
+}
+
 int mm2px(double mm) {
-    return int(std::trunc(mm * SCALE));
+    // A hostile file's 1e308 would overflow the int and ask the canvas for a picture larger than memory.
+    const double limit = 4 * A4_H_MM;
+    if (!std::isfinite(mm)) return 0;
+    return int(std::trunc(std::clamp(mm, -limit, limit) * SCALE));
 }
 double px2mm(double px) {
     return px / SCALE;

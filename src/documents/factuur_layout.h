@@ -29,7 +29,14 @@ Layout load_layout();
 // a failed write leaves the old file. Throws std::runtime_error with a Dutch reason on failure.
 void save_layout(const Layout& blocks);
 
-int mm2px(double mm);    // whole canvas pixels, truncated toward zero
+// The layout as it is drawn: every block kept whole on the page (its size at most the page, then moved in)
+// and its font size between MIN_FONT_SIZE and MAX_FONT_SIZE points; a value that is no finite number counts
+// as 0 (a font size as the smallest). The file itself is never changed by this.
+inline constexpr double MIN_FONT_SIZE = 4;
+inline constexpr double MAX_FONT_SIZE = 96;
+Layout layout_binnen_pagina(Layout layout);
+
+int mm2px(double mm);    // whole canvas pixels, truncated toward zero; kept within a few pages' width
 double px2mm(double px); // not rounded
 
 // Field access with a reader's own fallback for a missing key or a value of another JSON type.

@@ -336,8 +336,13 @@ private:
 std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const Settings& settings,
                                           const Layout& layout, const QString& filepath) {
     try {
-        FactuurDrawing drawing(factuur, settings, layout);
+        // Positions and font sizes from a damaged or absurd layout file are drawn within the page.
+        const Layout op_de_pagina = layout_binnen_pagina(layout);
+        FactuurDrawing drawing(factuur, settings, op_de_pagina);
         return drawing.write(filepath);
+    } catch (const std::bad_alloc&) {
+        return {false, QStringLiteral("PDF kon niet worden gemaakt: er is niet genoeg geheugen. Sluit andere "
+                                      "programma's of kies een kleiner logo in Instellingen.")};
     } catch (const std::exception& e) {
         return {false, QStringLiteral("PDF kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
     } catch (...) {

@@ -77,6 +77,41 @@ double Table::height() const {
     return h;
 }
 
+QString pdf_fout_tekst(unsigned long error_no, unsigned long detail_no) {
+    // The library's number stays at the end for whoever has to look into it.
+    const QString code =
+        QStringLiteral(" (PDF-fout %1, %2)").arg(qulonglong(error_no), 0, 16).arg(qulonglong(detail_no));
+    switch (error_no) {
+    case HPDF_PAGE_INVALID_FONT_SIZE:
+        return QStringLiteral(
+                   "Een lettergrootte in de factuuropmaak is ongeldig. Pas die aan in de factuurontwerper "
+                   "(Instellingen).") +
+               code;
+    case HPDF_PAGE_INVALID_SIZE:
+    case HPDF_PAGE_OUT_OF_RANGE:
+    case HPDF_REAL_OUT_OF_RANGE:
+    case HPDF_INVALID_PARAMETER:
+        return QStringLiteral(
+                   "Een blok van de factuuropmaak ligt buiten de pagina of is ongeldig groot. Pas de opmaak "
+                   "aan in de factuurontwerper (Instellingen).") +
+               code;
+    case HPDF_INVALID_IMAGE:
+        return QStringLiteral(
+                   "Het logo kan niet in de PDF worden gezet. Kies een ander logo in Instellingen.") +
+               code;
+    case HPDF_FAILD_TO_ALLOC_MEM:
+        return QStringLiteral("Er is niet genoeg geheugen om de PDF te maken.") + code;
+    case HPDF_FILE_IO_ERROR:
+    case HPDF_FILE_OPEN_ERROR:
+        return QStringLiteral(
+                   "Het PDF-bestand kan niet worden geschreven. Kies een andere map of controleer of er "
+                   "ruimte op de schijf is.") +
+               code;
+    default:
+        return QStringLiteral("De PDF kon niet worden gemaakt.") + code;
+    }
+}
+
 struct PdfWriter::Impl {
     PdfWriter* owner = nullptr;
     HPDF_Doc doc = nullptr;
@@ -86,10 +121,7 @@ struct PdfWriter::Impl {
 
     static void on_error(HPDF_STATUS error_no, HPDF_STATUS detail_no, void* user) {
         auto* self = static_cast<Impl*>(user);
-        if (self->owner->error_.isEmpty())
-            self->owner->error_ = QStringLiteral("PDF-fout %1 (%2)")
-                                      .arg(qulonglong(error_no), 0, 16)
-                                      .arg(qulonglong(detail_no));
+        if (self->owner->error_.isEmpty()) self->owner->error_ = pdf_fout_tekst(error_no, detail_no);
     }
     HPDF_Font font(Font which) const { return which == Font::HelveticaBold ? bold : regular; }
     void colour_fill(const QColor& c) {
@@ -191,7 +223,15 @@ void PdfWriter::line(double x1, double y1, double x2, double y2, double width, c
 
 bool PdfWriter::image(const RasterImage& img, const QRectF& rect) {
     if (!d_->page || img.pixels.isNull() || failed()) return false;
-    const QImage rgba = img.pixels.convertToFormat(QImage::Format_RGBA8888);
+    // Never more pixels than the page shows at 300 dpi: a camera-sized logo would otherwise make every
+    // invoice tens of megabytes, too big to mail.
+    const auto most = [](double points) { return std::max(1, int(std::ceil(points / 72.0 * 300.0))); };
+    const QSize fits(std::min(img.pixels.width(), most(rect.width())),
+                     std::min(img.pixels.height(), most(rect.height())));
+    const QImage sized = fits == img.pixels.size()
+                             ? img.pixels
+                             : img.pixels.scaled(fits, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage rgba = sized.convertToFormat(QImage::Format_RGBA8888);
     const int w = rgba.width(), h = rgba.height();
     QByteArray rgb(qsizetype(w) * h * 3, Qt::Uninitialized);
     QByteArray alpha(qsizetype(w) * h, Qt::Uninitialized);

@@ -32,6 +32,9 @@ struct RasterImage {
     QImage pixels;
     QSizeF natural;
 };
+// What a libharu error number means for the user, in Dutch, with the number at the end.
+QString pdf_fout_tekst(unsigned long error_no, unsigned long detail_no);
+
 // PNG, JPEG (or any raster format Qt reads) and SVG; nothing when the file cannot be read.
 std::optional<RasterImage> load_raster_image(const QString& path);
 

@@ -6,9 +6,12 @@
 #include "documents/factuur_pdf.h"
 #include "support/comma_locale.h"
 #include "support/pdf_text.h"
+#include "support/plain_user_rights.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QtTest>
@@ -155,6 +158,9 @@ private slots:
     void empty_colours();
     void outside_text_is_plain();
     void failures();
+    void absurd_layout_values_stay_on_the_page_data();
+    void absurd_layout_values_stay_on_the_page();
+    void huge_logo_is_scaled_down();
     void broken_layout_fields_data();
     void broken_layout_fields();
     void awkward_names_data();
@@ -628,19 +634,84 @@ void TestFactuurPdf::failures() {
     QVERIFY(!r.first);
     QVERIFY(r.second.startsWith("PDF kon niet worden opgeslagen"));
 
-    // A failure while drawing leaves the file that was there.
-    QVERIFY(generate_factuur_pdf(1, path).first);
+    // A failed write leaves the file that was there.
+    const QString map = env.path("alleen_lezen");
+    QVERIFY(QDir().mkpath(map));
+    const QString in_map = map + "/f.pdf";
+    QVERIFY(generate_factuur_pdf(1, in_map).first);
     const QByteArray before = [&] {
-        QFile f(path);
+        QFile f(in_map);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    edit_layout([](Layout& l) { (*find_block(l, "footer_bar"))["font_size"] = 0; });
-    r = generate_factuur_pdf(2, path);
+    {
+        QFile::setPermissions(map, QFile::ReadOwner | QFile::ExeOwner);
+        const PlainUserRights rechten;
+        r = generate_factuur_pdf(2, in_map);
+        QFile::setPermissions(map, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     QVERIFY(!r.first);
     QVERIFY(!r.second.isEmpty());
-    QFile f(path);
+    QFile f(in_map);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// Font sizes and positions that no page can hold are drawn within the page and a readable size,
+// never as an error or an empty second page.
+void TestFactuurPdf::absurd_layout_values_stay_on_the_page_data() {
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::newRow("font size 0") << "footer_bar"
+                                 << "font_size" << 0.0;
+    QTest::newRow("font size 5000") << "bedrijf_info"
+                                    << "font_size" << 5000.0;
+    QTest::newRow("font size -50") << "factuur_meta"
+                                   << "font_size" << -50.0;
+    QTest::newRow("table font 0") << "regels_tabel"
+                                  << "font_size" << 0.0;
+    QTest::newRow("totals at 1e308 mm") << "totalen"
+                                        << "x" << 1e308;
+    QTest::newRow("totals below the page") << "totalen"
+                                           << "y" << 400.0;
+    QTest::newRow("customer 1e308 wide") << "klant_info"
+                                         << "w" << 1e308;
+}
+
+void TestFactuurPdf::absurd_layout_values_stay_on_the_page() {
+    QFETCH(QString, block);
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    TestEnv env;
+    edit_layout([&](Layout& l) { (*find_block(l, block))[field.toStdString()] = value; });
+    const auto d = draw(env, 2);
+    QVERIFY(d.ok);
+    QCOMPARE(d.page_count(), 1);
+    for (const pdftext::Word& w : d.words) {
+        QVERIFY2(w.size >= MIN_FONT_SIZE - 0.01 && w.size <= MAX_FONT_SIZE + 0.01, qPrintable(w.text));
+        QVERIFY2(w.box.left() >= -0.5 && w.box.top() >= -0.5 && w.box.top() <= PAGE_H, qPrintable(w.text));
+    }
+    QVERIFY(!d.find_line("877,25").isEmpty());
+}
+
+void TestFactuurPdf::huge_logo_is_scaled_down() {
+    TestEnv env;
+    // 3000 × 3000 px of noise: a file of many megabytes that no compression shrinks.
+    QImage img(3000, 3000, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u) | 0xff000000u;
+    }
+    const QString logo = env.path("logo.png");
+    QVERIFY(img.save(logo));
+    QVERIFY(QFileInfo(logo).size() > 10'000'000);
+    set_settings({{"logo_pad", logo}});
+    const auto d = draw(env, 2);
+    QVERIFY(d.ok);
+    QCOMPARE(d.images.size(), 1);
+    QVERIFY(QFileInfo(env.path("f.pdf")).size() < 1'000'000);
 }
 
 // Odd and hostile data: broken layout fields, awkward names, null values and huge amounts. Nothing may

@@ -11,6 +11,8 @@ using namespace pdf;
 class TestPdfWriter : public QObject {
     Q_OBJECT
 private slots:
+    void library_errors_in_dutch_data();
+    void library_errors_in_dutch();
     void winansi_data();
     void winansi();
     void metrics_and_wrapping();
@@ -145,6 +147,26 @@ void TestPdfWriter::unwritable_target() {
     if (kind == "dir") QCOMPARE(read_file(path + "/binnen.txt"), QByteArray("oud"));
     if (kind == "readonly") QCOMPARE(read_file(path), QByteArray("oud"));
     if (kind == "underfile") QCOMPARE(read_file(dir.filePath("bestand")), QByteArray("oud"));
+}
+
+void TestPdfWriter::library_errors_in_dutch_data() {
+    QTest::addColumn<unsigned long>("code");
+    QTest::addColumn<QString>("begin");
+    QTest::newRow("font size") << 0x1050ul << "Een lettergrootte in de factuuropmaak is ongeldig.";
+    QTest::newRow("out of range") << 0x1057ul << "Een blok van de factuuropmaak ligt buiten de pagina";
+    QTest::newRow("image") << 0x1030ul << "Het logo kan niet in de PDF worden gezet.";
+    QTest::newRow("memory") << 0x1015ul << "Er is niet genoeg geheugen";
+    QTest::newRow("file") << 0x1017ul << "Het PDF-bestand kan niet worden geschreven.";
+    QTest::newRow("anything else") << 0x1001ul << "De PDF kon niet worden gemaakt.";
+}
+
+void TestPdfWriter::library_errors_in_dutch() {
+    QFETCH(unsigned long, code);
+    QFETCH(QString, begin);
+    const QString tekst = pdf::pdf_fout_tekst(code, 7);
+    QVERIFY2(tekst.startsWith(begin), qPrintable(tekst));
+    // The library's number stays, for whoever has to look into it.
+    QVERIFY(tekst.endsWith(QStringLiteral("(PDF-fout %1, 7)").arg(code, 0, 16)));
 }
 
 QTEST_MAIN(TestPdfWriter)
