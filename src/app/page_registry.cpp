@@ -9,8 +9,10 @@
 #include "books/ui/winst_verlies_page.h"
 #include "purchases/ui/kosten_page.h"
 #include "purchases/ui/leveranciers_page.h"
+#include "sales/ui/creditnotas_page.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/klanten_page.h"
+#include "sales/ui/offertes_page.h"
 #include "sales/ui/producten_page.h"
 
 namespace {
@@ -24,7 +26,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("dashboard", "Dashboard"),
         {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
         {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
-        placeholder("offertes", "Offertes"),
+        {"offertes", "Offertes", [] { return new OffertesPage; }},
         {"kosten", "Kosten", [] { return new KostenPage; }},
         {"klanten", "Klanten", [] { return new KlantenPage; }},
         {"producten", "Producten", [] { return new ProductenPage; }},
@@ -41,7 +43,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("aging", "Openstaande Facturen"),
         placeholder("instellingen", "Instellingen & Factuur Template"),
         {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
-        placeholder("creditnotas", "Creditnota's"),
+        {"creditnotas", "Creditnota's", [] { return new CreditnotasPage; }},
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         placeholder("herinneringen", "Betalingsherinneringen"),
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
