@@ -14,9 +14,11 @@
 #include "purchases/ui/kosten_page.h"
 #include "purchases/ui/leveranciers_page.h"
 #include "sales/ui/aging_page.h"
+#include "sales/ui/creditnotas_page.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/herinneringen_page.h"
 #include "sales/ui/klanten_page.h"
+#include "sales/ui/offertes_page.h"
 #include "sales/ui/periodieke_facturen_page.h"
 #include "sales/ui/producten_page.h"
 #include "sales/ui/uren_page.h"
@@ -32,7 +34,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("dashboard", "Dashboard"),
         {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
         {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
-        placeholder("offertes", "Offertes"),
+        {"offertes", "Offertes", [] { return new OffertesPage; }},
         {"kosten", "Kosten", [] { return new KostenPage; }},
         {"klanten", "Klanten", [] { return new KlantenPage; }},
         {"producten", "Producten", [] { return new ProductenPage; }},
@@ -49,7 +51,7 @@ const QList<PageEntry>& page_registry() {
         {"aging", "Openstaande Facturen", [] { return new AgingPage; }},
         placeholder("instellingen", "Instellingen & Factuur Template"),
         {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
-        placeholder("creditnotas", "Creditnota's"),
+        {"creditnotas", "Creditnota's", [] { return new CreditnotasPage; }},
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},
         {"herinneringen", "Betalingsherinneringen", [] { return new HerinneringenPage; }},
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},

@@ -92,6 +92,8 @@
 #define LOOK_YELLOW_800 "#854d0e"
 #define LOOK_YELLOW_300 "#fde047"
 
+#define LOOK_GREY_100 "#f5f5f5"
+
 // The printed invoice's defaults.
 #define LOOK_PRINT_TEXT "#333333"
 #define LOOK_PRINT_INK "#111111"

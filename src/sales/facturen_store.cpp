@@ -65,6 +65,20 @@ FactuurKolommen kolommen(const FactuurRecord& f) {
             or_null(f.betaaldatum, true)};
 }
 
+// The stored value of a column of the invoice with this id; null for a new invoice.
+QVariant bewaarde_kolom(Db& db, std::optional<int> id, const char* kolom) {
+    if (!id) return {};
+    return db.scalar(QStringLiteral("SELECT %1 FROM facturen WHERE id = ?").arg(QLatin1String(kolom)), {*id});
+}
+
+// The chosen row of `tabel` is gone, and the document did not point there already.
+bool gekozen_weg(Db& db, const char* tabel, const QVariant& gekozen, const QVariant& bewaard) {
+    if (gekozen.isNull() || !gekozen.isValid()) return false;
+    if (db.row(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(QLatin1String(tabel)), {gekozen}))
+        return false;
+    return bewaard.isNull() || bewaard != gekozen;
+}
+
 void bewaar_bijlage(Db& db, const FactuurKolommen& k, const FactuurRecord& f, int id) {
     if (!k.verkoop && !f.bijlage_pad.isNull() && !f.bijlage_pad.toString().isEmpty())
         db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {f.bijlage_pad.toString(), id});
@@ -91,17 +105,8 @@ int save_factuur(const FactuurRecord& f) {
 
     // A customer or supplier deleted while the editor was open would leave the invoice pointing at
     // nothing; an invoice that already pointed there keeps it.
-    const auto weg = [&](const char* tabel, const char* kolom, const QVariant& ref) {
-        if (ref.isNull()) return false;
-        if (db.row(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(QLatin1String(tabel)), {ref}))
-            return false;
-        return !f.id ||
-               db.scalar(QStringLiteral("SELECT %1 FROM facturen WHERE id = ?").arg(QLatin1String(kolom)),
-                         {*f.id}) != ref;
-    };
-    if (weg("klanten", "klant_id", k.klant))
-        throw DbError(QStringLiteral("De gekozen klant bestaat niet meer. Kies een andere klant."));
-    if (weg("leveranciers", "leverancier_id", k.lev_id))
+    check_gekozen_klant(db, k.klant, bewaarde_kolom(db, f.id, "klant_id"));
+    if (gekozen_weg(db, "leveranciers", k.lev_id, bewaarde_kolom(db, f.id, "leverancier_id")))
         throw DbError(
             QStringLiteral("De gekozen leverancier bestaat niet meer. Kies een andere leverancier."));
 
@@ -124,6 +129,43 @@ int save_factuur(const FactuurRecord& f) {
     bewaar_bijlage(db, k, f, id);
     tx.commit();
     return id;
+}
+
+void check_gekozen_klant(Db& db, const QVariant& klant_id, const QVariant& bewaard) {
+    if (gekozen_weg(db, "klanten", klant_id, bewaard))
+        throw DbError(QStringLiteral("De gekozen klant bestaat niet meer. Kies een andere klant."));
+}
+
+int save_creditnota(const FactuurRecord& f) {
+    Db db = get_db();
+    Transaction tx(db);
+    if (f.nummer.isEmpty()) throw DbError(QStringLiteral("Nummer verplicht."));
+    // Numbers are unique over every kind of document; the table would refuse it in the driver's words.
+    if (db.row("SELECT 1 FROM facturen WHERE nummer = ? AND id IS NOT ?",
+               {f.nummer, f.id ? QVariant(*f.id) : null_int()}))
+        throw DbError(QStringLiteral("Nummer %1 is al in gebruik.").arg(f.nummer));
+    const QVariant klant = or_null(f.klant_id, false);
+    check_gekozen_klant(db, klant, bewaarde_kolom(db, f.id, "klant_id"));
+    if (!f.id) {
+        FactuurRecord nieuw;
+        nieuw.nummer = f.nummer;
+        nieuw.type = QStringLiteral("creditnota");
+        nieuw.status = QStringLiteral("betaald");
+        nieuw.datum = f.datum;
+        nieuw.klant_id = klant;
+        nieuw.notities = f.notities;
+        nieuw.regels = f.regels;
+        const int id = insert_factuur(db, nieuw);
+        tx.commit();
+        return id;
+    }
+    const QSqlQuery q = db.exec("UPDATE facturen SET nummer = ?, datum = ?, klant_id = ?, notities = ? "
+                                "WHERE id = ? AND type = 'creditnota'",
+                                {f.nummer, f.datum, klant, bind_text(f.notities), *f.id});
+    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Creditnota niet gevonden"));
+    replace_regels(db, RegelTabel::Factuur, *f.id, f.regels);
+    tx.commit();
+    return *f.id;
 }
 
 void delete_factuur(int factuur_id) {

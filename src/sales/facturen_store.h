@@ -38,8 +38,19 @@ int save_factuur(const FactuurRecord& factuur);
 // connection, unless it carries a number of its own. Quotes, hours and recurring runs make their
 // invoices through here. Throws DbError; the caller's transaction then rolls everything back.
 int insert_factuur(Db& db, const FactuurRecord& factuur);
-// Removes the invoice and its lines; nothing else refers to it by force.
+// Removes the invoice and its lines; nothing else refers to it by force. Credit notes go the same way.
 void delete_factuur(int factuur_id);
+
+// Writes a credit note with its lines in one transaction and returns its id. It keeps the number as
+// typed, also on an update; a new one gets type "creditnota" and status "betaald", which an update
+// leaves alone. A number any document already has, a credit note deleted meanwhile or a chosen
+// customer that is gone throw DbError; nothing is stored then.
+int save_creditnota(const FactuurRecord& creditnota);
+
+// Refuses a chosen customer that no longer exists, unless the stored document already pointed there
+// (`bewaard`; null for a new one): an editor left open while its customer was deleted must not save a
+// link to nothing. Throws DbError with the reason the editors show.
+void check_gekozen_klant(Db& db, const QVariant& klant_id, const QVariant& bewaard);
 
 // Entries of a choice list: id and shown text.
 struct Keuze {

@@ -2,11 +2,11 @@
 
 #include "bank/bank_regel.h"
 #include "bank/koppelen.h"
-#include "bank/ui/achtergrond_delegate.h"
 #include "bank/ui/bankregels_model.h"
 #include "core/db.h"
 #include "core/look.h"
 #include "core/money.h"
+#include "core/ui/achtergrond_delegate.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_table.h"

@@ -1,4 +1,4 @@
-#include "bank/ui/achtergrond_delegate.h"
+#include "core/ui/achtergrond_delegate.h"
 
 #include <QBrush>
 #include <QPainter>
