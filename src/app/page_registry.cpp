@@ -3,8 +3,12 @@
 #include "app/placeholder_page.h"
 #include "bank/ui/bank_reconciliate_page.h"
 #include "bank/ui/bankimport_page.h"
+#include "books/ui/accountant_export_page.h"
 #include "books/ui/balans_page.h"
 #include "books/ui/btw_page.h"
+#include "books/ui/dashboard_page.h"
+#include "books/ui/grootboek_page.h"
+#include "books/ui/rapportages_page.h"
 #include "books/ui/rekeningen_page.h"
 #include "books/ui/winst_verlies_page.h"
 #include "purchases/ui/kosten_page.h"
@@ -21,7 +25,7 @@ PageEntry placeholder(const QString& key, const QString& title) {
 
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
-        placeholder("dashboard", "Dashboard"),
+        {"dashboard", "Dashboard", [] { return new DashboardPage; }},
         {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
         {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
         placeholder("offertes", "Offertes"),
@@ -35,8 +39,8 @@ const QList<PageEntry>& page_registry() {
         placeholder("kilometers", "Kilometerregistratie"),
         {"bankimport", "Bankimport", [] { return new BankimportPage; }},
         {"btw", "BTW Aangifte", [] { return new BTWPage; }},
-        placeholder("rapportages", "Rapportages"),
-        placeholder("grootboek", "Grootboek overzicht"),
+        {"rapportages", "Rapportages", [] { return new RapportagesPage; }},
+        {"grootboek", "Grootboek overzicht", [] { return new GrootboekPage; }},
         {"balans", "Balans", [] { return new BalansPage; }},
         placeholder("aging", "Openstaande Facturen"),
         placeholder("instellingen", "Instellingen & Factuur Template"),
@@ -46,7 +50,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("herinneringen", "Betalingsherinneringen"),
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
         placeholder("periodiek", "Terugkerende Facturen"),
-        placeholder("accountant", "Accountant Export"),
+        {"accountant", "Accountant Export", [] { return new AccountantExportPage; }},
         placeholder("uren", "Urenregistratie"),
     };
     return registry;
