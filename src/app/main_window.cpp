@@ -168,6 +168,9 @@ void MainWindow::_nav(const QString& key) {
 }
 
 void MainWindow::refresh_dashboard() {
+    // Only what is seen is computed: a dashboard behind another page is refreshed by its next visit,
+    // as every visit refreshes.
+    if (current_key_ != QLatin1String("dashboard")) return;
     try {
         if (Page* page = pages.value("dashboard")) page->refresh();
     } catch (...) {

@@ -6,8 +6,12 @@
 #include "assets/ui/voorraad_page.h"
 #include "bank/ui/bank_reconciliate_page.h"
 #include "bank/ui/bankimport_page.h"
+#include "books/ui/accountant_export_page.h"
 #include "books/ui/balans_page.h"
 #include "books/ui/btw_page.h"
+#include "books/ui/dashboard_page.h"
+#include "books/ui/grootboek_page.h"
+#include "books/ui/rapportages_page.h"
 #include "books/ui/rekeningen_page.h"
 #include "books/ui/winst_verlies_page.h"
 #include "purchases/ui/kilometer_page.h"
@@ -31,7 +35,7 @@ PageEntry placeholder(const QString& key, const QString& title) {
 
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
-        placeholder("dashboard", "Dashboard"),
+        {"dashboard", "Dashboard", [] { return new DashboardPage; }},
         {"verkoop", "Verkoop", [] { return new FacturenPage(QStringLiteral("verkoop")); }},
         {"inkoop", "Inkoop", [] { return new FacturenPage(QStringLiteral("inkoop")); }},
         {"offertes", "Offertes", [] { return new OffertesPage; }},
@@ -45,8 +49,8 @@ const QList<PageEntry>& page_registry() {
         {"kilometers", "Kilometerregistratie", [] { return new KilometerPage; }},
         {"bankimport", "Bankimport", [] { return new BankimportPage; }},
         {"btw", "BTW Aangifte", [] { return new BTWPage; }},
-        placeholder("rapportages", "Rapportages"),
-        placeholder("grootboek", "Grootboek overzicht"),
+        {"rapportages", "Rapportages", [] { return new RapportagesPage; }},
+        {"grootboek", "Grootboek overzicht", [] { return new GrootboekPage; }},
         {"balans", "Balans", [] { return new BalansPage; }},
         {"aging", "Openstaande Facturen", [] { return new AgingPage; }},
         placeholder("instellingen", "Instellingen & Factuur Template"),
@@ -56,7 +60,7 @@ const QList<PageEntry>& page_registry() {
         {"herinneringen", "Betalingsherinneringen", [] { return new HerinneringenPage; }},
         {"reconciliatie", "Bank Reconciliatie", [] { return new BankReconciliatePage; }},
         {"periodiek", "Terugkerende Facturen", [] { return new PeriodiekeFacturenPage; }},
-        placeholder("accountant", "Accountant Export"),
+        {"accountant", "Accountant Export", [] { return new AccountantExportPage; }},
         {"uren", "Urenregistratie", [] { return new UrenPage; }},
     };
     return registry;

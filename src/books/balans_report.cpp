@@ -9,13 +9,28 @@
 #include "core/factuur_totalen_store.h"
 #include "core/settings.h"
 
-#include <QSet>
 #include <cmath>
 
 double parse_beginsaldo(const QString& text) {
     bool ok = false;
     const double v = QString(text).replace(',', '.').trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+BankKoppelingen bank_koppelingen(Db& db, const QString& tot) {
+    BankKoppelingen b;
+    QSqlQuery q = tot.isEmpty()
+                      ? db.exec("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport ORDER BY id")
+                      : db.exec("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
+                                "WHERE datum <= ? ORDER BY id",
+                                {tot});
+    while (next_row(q)) {
+        b.som += q.value(0).toDouble();
+        ++b.regels;
+        if (q.value(2).toString() == QLatin1String("factuur") && !q.value(1).isNull())
+            b.facturen.insert(q.value(1).toInt());
+    }
+    return b;
 }
 
 Balans bereken_balans(int jaar, int maand) {
@@ -29,25 +44,15 @@ Balans bereken_balans(int jaar, int maand) {
 
     Db db = get_db();
 
-    // Payments imported from the bank and linked to their invoice already count as bank lines.
-    QSet<int> via_bank;
-    double bankregels = 0;
-    QSqlQuery q = db.exec("SELECT bedrag, gekoppeld_id, gekoppeld_type FROM bankimport "
-                          "WHERE datum <= ? ORDER BY id",
-                          {eind});
-    while (next_row(q)) {
-        bankregels += q.value(0).toDouble();
-        if (q.value(2).toString() == QLatin1String("factuur") && !q.value(1).isNull())
-            via_bank.insert(q.value(1).toInt());
-    }
+    const BankKoppelingen bank = bank_koppelingen(db, eind);
 
     const QStringList soorten{QStringLiteral("verkoop"), QStringLiteral("inkoop")};
     const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, soorten, QString(), eind);
     double ontvangen = 0, betaald_inkoop = 0;
     double btw_verkoop = 0, btw_inkoop = 0, netto_verkoop = 0, netto_inkoop = 0;
-    q = db.exec("SELECT id, datum, type, status FROM facturen "
-                "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
-                {eind});
+    QSqlQuery q = db.exec("SELECT id, datum, type, status FROM facturen "
+                          "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
+                          {eind});
     while (next_row(q)) {
         const int id = q.value(0).toInt();
         const Totalen t = totalen.value(id);
@@ -55,7 +60,7 @@ Balans bereken_balans(int jaar, int maand) {
         const QString status = q.value(3).toString();
         if (status == QLatin1String("openstaand")) {
             (verkoop ? b.debiteuren : b.crediteuren) += t.bruto;
-        } else if (status == QLatin1String("betaald") && !via_bank.contains(id)) {
+        } else if (status == QLatin1String("betaald") && !bank.facturen.contains(id)) {
             (verkoop ? ontvangen : betaald_inkoop) += t.bruto;
         }
         if (q.value(1).toString() >= van) {
@@ -76,8 +81,7 @@ Balans bereken_balans(int jaar, int maand) {
     while (next_row(q))
         km += q.value(0).toDouble();
 
-    b.kas =
-        parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bankregels;
+    b.kas = parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bank.som;
     b.btw_te_betalen = std::max(0.0, btw_verkoop - btw_inkoop);
     b.resultaat = netto_verkoop - netto_inkoop - kosten_periode - km;
     b.voorraad = totale_voorraad_waarde(db);

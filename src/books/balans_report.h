@@ -1,5 +1,8 @@
 #pragma once
+#include <QSet>
 #include <QString>
+
+class Db;
 
 // The balance at the end of a year or month. Debtors, creditors and cash use each invoice's present
 // status; stock, fixed assets and the loan split are valued as of today whatever the period.
@@ -24,6 +27,16 @@ struct Balans {
 
 // The opening bank balance setting as a number (a decimal comma allowed); 0 when it is none.
 double parse_beginsaldo(const QString& text);
+
+// The imported bank lines dated up to `tot` (empty: every line): their sum, and the invoices they are
+// linked to. A paid invoice among those is already counted by its bank line, so cash and the bank
+// balance leave it out.
+struct BankKoppelingen {
+    double som = 0;
+    int regels = 0;
+    QSet<int> facturen;
+};
+BankKoppelingen bank_koppelingen(Db& db, const QString& tot = {});
 
 // Computes the balance from the database; maand 0 is the whole year.
 Balans bereken_balans(int jaar, int maand);

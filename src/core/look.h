@@ -94,6 +94,12 @@
 
 #define LOOK_GREY_100 "#f5f5f5"
 
+#define LOOK_AMBER_50 "#fffbeb"
+
+#define LOOK_TEXT_FAINT "#e8eaf0"
+#define LOOK_PRINT_ROW_ALT_REPORT "#f9fafb"
+#define LOOK_PRINT_GREY "#808080"
+
 // The printed invoice's defaults.
 #define LOOK_PRINT_TEXT "#333333"
 #define LOOK_PRINT_INK "#111111"

@@ -1,0 +1,180 @@
+#include "books/accountant_export.h"
+
+#include "books/btw_aangifte.h"
+#include "books/jaar_rapporten.h"
+#include "books/statement_xlsx.h"
+#include "core/db.h"
+#include "core/factuur_totalen_store.h"
+#include "core/money.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+namespace {
+QString tekst(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString eerste_van(const QVariant& a, const QVariant& b) {
+    const QString t = tekst(a);
+    return t.isEmpty() ? tekst(b) : t;
+}
+
+QString type_label(const QString& type) {
+    if (type == QLatin1String("verkoop")) return QStringLiteral("Verkoop");
+    if (type == QLatin1String("inkoop")) return QStringLiteral("Inkoop");
+    if (type == QLatin1String("creditnota")) return QStringLiteral("Creditnota");
+    return type;
+}
+
+// The year's invoices of one type in date order: number, date, party, status, net, VAT, gross.
+AccountantBlad facturen_blad(const QString& naam, const QString& partij, const QString& type, int jaar) {
+    AccountantBlad b{naam, {"Nummer", "Datum", partij, "Status", "Netto", "BTW", "Bruto"}, {}, false};
+    const auto [van, tot] = jaar_grenzen(jaar);
+    Db db = get_db();
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, van, tot);
+    for (QSqlQuery q = db.exec("SELECT f.id, f.nummer, f.datum, "
+                               "CASE WHEN f.type = 'verkoop' THEN k.naam "
+                               "ELSE COALESCE(NULLIF(l.naam, ''), f.leverancier) END, f.status "
+                               "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
+                               "LEFT JOIN leveranciers l ON l.id = f.leverancier_id "
+                               "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.datum, f.id",
+                               {type, van, tot});
+         next_row(q);) {
+        const Totalen t = totalen.value(q.value(0).toInt());
+        b.rijen << QVariantList{tekst(q.value(1)),
+                                tekst(q.value(2)),
+                                tekst(q.value(3)),
+                                tekst(q.value(4)),
+                                t.netto,
+                                t.btw,
+                                t.bruto};
+    }
+    return b;
+}
+} // namespace
+
+AccountantBlad journaal_blad(int jaar) {
+    AccountantBlad b{QStringLiteral("Journaalposten"),
+                     {"Datum", "Type", "Referentie", "Omschrijving", "Relatie", "Debet", "Credit"},
+                     {},
+                     true};
+    const auto [van, tot] = jaar_grenzen(jaar);
+    Db db = get_db();
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {}, van, tot);
+    for (QSqlQuery q = db.exec("SELECT f.id, f.datum, f.type, f.nummer, f.notities, k.naam, f.leverancier "
+                               "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
+                               "WHERE f.datum BETWEEN ? AND ? ORDER BY f.datum, f.id",
+                               {van, tot});
+         next_row(q);) {
+        const double bruto = totalen.value(q.value(0).toInt()).bruto;
+        const bool verkoop = q.value(2).toString() == QLatin1String("verkoop");
+        b.rijen << QVariantList{tekst(q.value(1)),
+                                type_label(tekst(q.value(2))),
+                                tekst(q.value(3)),
+                                tekst(q.value(4)),
+                                eerste_van(q.value(5), q.value(6)),
+                                verkoop ? QVariant(bruto) : QVariant(),
+                                verkoop ? QVariant() : QVariant(bruto)};
+    }
+    // Expenses follow the invoices; the two are not merged into one date order.
+    for (QSqlQuery q = db.exec("SELECT datum, categorie, omschrijving, leverancier, bedrag FROM kosten "
+                               "WHERE datum BETWEEN ? AND ? ORDER BY datum, id",
+                               {van, tot});
+         next_row(q);)
+        b.rijen << QVariantList{
+            tekst(q.value(0)),    QStringLiteral("Kosten"),
+            QStringLiteral("–"),  tekst(q.value(1)) + QStringLiteral(": ") + tekst(q.value(2)),
+            tekst(q.value(3)),    QVariant(),
+            q.value(4).toDouble()};
+    return b;
+}
+
+AccountantBlad verkoop_blad(int jaar) {
+    return facturen_blad(QStringLiteral("Verkoop"), QStringLiteral("Klant"), QStringLiteral("verkoop"), jaar);
+}
+
+AccountantBlad inkoop_blad(int jaar) {
+    return facturen_blad(QStringLiteral("Inkoop"), QStringLiteral("Leverancier"), QStringLiteral("inkoop"),
+                         jaar);
+}
+
+AccountantBlad kosten_blad(int jaar) {
+    AccountantBlad b{
+        QStringLiteral("Kosten"),
+        {"Datum", "Categorie", "Omschrijving", "Leverancier", "Bedrag incl.", "BTW tarief", "Netto"},
+        {},
+        false};
+    const auto [van, tot] = jaar_grenzen(jaar);
+    Db db = get_db();
+    for (QSqlQuery q =
+             db.exec("SELECT datum, categorie, omschrijving, leverancier, bedrag, btw_tarief FROM kosten "
+                     "WHERE datum BETWEEN ? AND ? ORDER BY datum, id",
+                     {van, tot});
+         next_row(q);) {
+        const double bedrag = q.value(4).toDouble();
+        const QString tarief = tekst(q.value(5));
+        b.rijen << QVariantList{tekst(q.value(0)),
+                                tekst(q.value(1)),
+                                tekst(q.value(2)),
+                                tekst(q.value(3)),
+                                bedrag,
+                                tarief,
+                                bedrag / (1 + btw_rate(tarief))};
+    }
+    return b;
+}
+
+AccountantBlad btw_blad(int jaar) {
+    AccountantBlad b{QStringLiteral("BTW aangifte"),
+                     {"Kwartaal", "Rubriek", "Omschrijving", "Grondslag", "BTW"},
+                     {},
+                     false};
+    Db db = get_db();
+    // The quarter's return itself, so the accountant sees the figures that were filed.
+    for (int k = 1; k <= 4; ++k) {
+        const BtwAangifte a = bereken_btw_aangifte(db, btw_periode(jaar, k));
+        const QString q = QStringLiteral("Q%1").arg(k);
+        const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
+        const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
+        b.rijen << QVariantList{q, QStringLiteral("1a"), QStringLiteral("Leveringen 21%"), g21, b21};
+        b.rijen << QVariantList{q, QStringLiteral("1b"), QStringLiteral("Leveringen 9%"), g9, b9};
+        b.rijen << QVariantList{q, QStringLiteral("5b"), QStringLiteral("Voorbelasting"), a.vb_g,
+                                0.0 - a.vb_b};
+        b.rijen << QVariantList{q, QVariant(), QStringLiteral("Te betalen"), QVariant(), a.te_betalen};
+    }
+    return b;
+}
+
+std::pair<bool, QString> schrijf_accountant_werkmap(const QString& path,
+                                                    const QList<AccountantBlad>& bladen) {
+    QString fout;
+    lxw_workbook* wb = werkmap_nieuw(path, fout);
+    if (!wb) return {false, fout};
+    lxw_format* vet = workbook_add_format(wb);
+    format_set_bold(vet);
+    for (const AccountantBlad& blad : bladen) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, blad.naam.toUtf8().constData());
+        if (!ws) {
+            // Nothing is put in place: the half-made workbook beside the target goes.
+            workbook_close(wb);
+            QFile::remove(path + QStringLiteral(".part"));
+            return {false, QStringLiteral("Tabblad %1 kan niet worden gemaakt").arg(blad.naam)};
+        }
+        for (int c = 0; c < blad.kop.size(); ++c)
+            schrijf_tekst(ws, 0, lxw_col_t(c), blad.kop[c], c == 0 && blad.a1_vet ? vet : nullptr);
+        for (qsizetype r = 0; r < blad.rijen.size(); ++r) {
+            const QVariantList& rij = blad.rijen[r];
+            for (qsizetype c = 0; c < rij.size(); ++c) {
+                const QVariant& v = rij[c];
+                const auto row = lxw_row_t(r + 1);
+                const auto col = lxw_col_t(c);
+                if (v.typeId() == QMetaType::Double)
+                    worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+                else if (v.isValid() && !v.toString().isEmpty())
+                    schrijf_tekst(ws, row, col, v.toString());
+            }
+        }
+    }
+    return werkmap_sluiten(wb, path);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+// One sheet of the accountant's workbooks: a header row, then rows of texts and unrounded numbers
+// (an invalid value is an empty cell).
+struct AccountantBlad {
+    QString naam;
+    QStringList kop;
+    QList<QVariantList> rijen;
+    bool a1_vet = false; // only the journal's first cell is bold
+};
+
+// Each sheet of a year reads on its own connection.
+AccountantBlad journaal_blad(int jaar); // "Journaalposten": invoices of every type, then expenses
+AccountantBlad verkoop_blad(int jaar);  // "Verkoop"
+AccountantBlad inkoop_blad(int jaar);   // "Inkoop"
+AccountantBlad kosten_blad(int jaar);   // "Kosten"
+// "BTW aangifte": per quarter the boxes of that quarter's VAT return (1a, 1b, 5b, payable).
+AccountantBlad btw_blad(int jaar);
+
+// Writes the sheets, in the order given, into one workbook; (true, path) or (false, the reason).
+// Every text goes into a string cell, so nothing a user typed becomes a formula or a link.
+std::pair<bool, QString> schrijf_accountant_werkmap(const QString& path, const QList<AccountantBlad>& bladen);
