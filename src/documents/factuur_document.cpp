@@ -7,12 +7,18 @@ std::optional<FactuurDocument> load_factuur_document(int factuur_id) {
     const std::optional<FactuurRecord> f = load_factuur(factuur_id);
     if (!f) return std::nullopt;
     FactuurDocument d;
+    d.type = f->type;
     d.nummer = f->nummer;
     d.datum = f->datum;
     d.leverancier = f->leverancier.toString();
     d.regels = f->regels;
     // The editor's record reads a missing status as "openstaand"; the document prints what is stored.
     d.status = get_db().scalar("SELECT status FROM facturen WHERE id = ?", {factuur_id}).toString();
+    if (d.type == QLatin1String("creditnota")) d.referentie = creditnota_referentie(f->notities);
     if (!f->klant_id.isNull()) d.klant = load_klant(f->klant_id.toInt());
     return d;
+}
+
+QString creditnota_referentie(const QString& notities) {
+    return notities.section(QStringLiteral(" | "), 0, 0).trimmed();
 }

@@ -5,6 +5,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "documents/btw_per_tarief.h"
 #include "documents/factuur_document.h"
 #include "documents/pdf_writer.h"
 
@@ -73,7 +74,7 @@ class FactuurDrawing {
 public:
     FactuurDrawing(const FactuurDocument& factuur, const Settings& settings, const Layout& layout)
         : f_(factuur), s_(settings), layout_(layout), totalen_(bereken_regels(f_.regels)),
-          datum_(toon_datum(f_.datum)) {}
+          datum_(toon_datum(f_.datum)), tarieven_(btw_per_tarief(f_.regels)) {}
 
     std::pair<bool, QString> write(const QString& filepath) {
         const auto pages = paginate();
@@ -124,6 +125,30 @@ private:
         return pages;
     }
 
+    bool is_creditnota() const { return f_.type == QLatin1String("creditnota"); }
+
+    // The totals grow downwards by one row per extra rate.
+    double totals_growth(const LayoutBlock& totals) const {
+        if (tarieven_.size() < 2) return 0;
+        pdf::Table t;
+        pdf::TableRow tr;
+        tr.size = block_number(totals, "font_size", 9);
+        t.pad_top = t.pad_bottom = 2;
+        t.rows << tr;
+        return double(tarieven_.size() - 1) * t.row_height(0);
+    }
+
+    // A block that starts below the totals moves down by as much as they grew into it.
+    Rect below_totals(const LayoutBlock& b) const {
+        Rect r = block_rect(b);
+        const LayoutBlock* totals = visible_block("totalen");
+        if (!totals) return r;
+        const Rect t = block_rect(*totals);
+        const double grown_bottom = t.bottom - totals_growth(*totals);
+        if (r.top() <= t.bottom + 1e-6 && r.top() > grown_bottom) r.bottom -= r.top() - grown_bottom;
+        return r;
+    }
+
     const LayoutBlock* visible_block(const char* id) const {
         for (const auto& b : layout_)
             if (block_text(b, "id") == QLatin1String(id) && block_flag(b, "visible", true)) return &b;
@@ -167,11 +192,11 @@ private:
     void draw_block(std::size_t i, Rows rows) {
         const LayoutBlock& b = layout_[i];
         if (!block_flag(b, "visible", true)) return;
-        const Rect r = block_rect(b);
+        const QString id = block_text(b, "id");
+        const Rect r = id == QLatin1String("iban_regel") ? below_totals(b) : block_rect(b);
         const double fs = block_number(b, "font_size", 9);
         const QString bg = block_text(b, "bg");
         if (!bg.isEmpty()) w_.fill_rect(QRectF(r.left, r.bottom, r.width, r.height), layout_colour(bg));
-        const QString id = block_text(b, "id");
         const QColor fg = text_colour(i, LOOK_PRINT_TEXT);
         const QString naam =
             s_.contains("bedrijf_naam") ? s_["bedrijf_naam"] : QStringLiteral("Mijn Bedrijf");
@@ -180,8 +205,9 @@ private:
                 w_.text(r.left + 2, r.single_baseline(fs), naam, Font::HelveticaBold,
                         fitting_size(naam, Font::HelveticaBold, fs, r.width - 4), fg);
         } else if (id == QLatin1String("factuur_title")) {
-            w_.text_in(Align::Right, r.left, r.right() - 2, r.single_baseline(fs), QStringLiteral("FACTUUR"),
-                       Font::HelveticaBold, fs, fg);
+            const QString titel = is_creditnota() ? QStringLiteral("CREDITNOTA") : QStringLiteral("FACTUUR");
+            w_.text_in(Align::Right, r.left, r.right() - 2, r.single_baseline(fs), titel, Font::HelveticaBold,
+                       fitting_size(titel, Font::HelveticaBold, fs, r.width - 2), fg);
         } else if (id == QLatin1String("bedrijf_info")) {
             draw_bedrijf_info(r, fs, fg);
         } else if (id == QLatin1String("factuur_meta")) {
@@ -242,6 +268,12 @@ private:
                        value_colour);
             y -= 1.5 * fs;
             if (y < r.bottom) break;
+        }
+        if (is_creditnota() && !f_.referentie.isEmpty()) {
+            // Under the block, in the room above the lines table.
+            const double h = 3 * 1.35 * fs + 2;
+            lines(Rect{r.left, r.bottom - h, r.width, h}, r.left + 2, r.bottom - 1.4 * fs, 1.35 * fs,
+                  {Line{QStringLiteral("Referentie: ") + f_.referentie, Font::Helvetica}}, fs, fg);
         }
     }
 
@@ -311,8 +343,13 @@ private:
             tr.size = fs;
             return tr;
         };
-        t.rows << row(QStringLiteral("Subtotaal excl. BTW"), totalen_.netto)
-               << row(QStringLiteral("BTW"), totalen_.btw);
+        t.rows << row(QStringLiteral("Subtotaal excl. BTW"), totalen_.netto);
+        if (tarieven_.size() > 1) {
+            for (const BtwTarief& bt : tarieven_)
+                t.rows << row(QStringLiteral("BTW %1 over %2").arg(bt.label, fmt_eur(bt.grondslag)), bt.btw);
+        } else {
+            t.rows << row(QStringLiteral("BTW"), totalen_.btw);
+        }
         pdf::TableRow total = row(QStringLiteral("TOTAAL incl. BTW"), totalen_.bruto);
         total.font = Font::HelveticaBold;
         total.size = fs + 1;
@@ -328,6 +365,7 @@ private:
     const Layout& layout_;
     Totalen totalen_;
     QString datum_;
+    QList<BtwTarief> tarieven_;
     pdf::PdfWriter w_;
 };
 

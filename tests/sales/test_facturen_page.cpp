@@ -108,7 +108,7 @@ void TestFacturenPage::demo_sales_lists() {
     QCOMPARE(kolom(page.tbl_open, 4), QStringList{"€ 152,25"});
     QCOMPARE(kolom(page.tbl_open, 5), QStringList{"€ 877,25"});
     QCOMPARE(page.tbl_open->delegate()->buttons_of_row(0),
-             (QStringList{"bewerk", "pdf", "print", "mail", "wis"}));
+             (QStringList{"bewerk", "pdf", "print", "ubl", "mail", "wis"}));
     QVERIFY(page.maand_combo);
     QCOMPARE(page.maand_combo->currentText(), QString("Alle maanden"));
     QCOMPARE(page.maand_combo->count(), 13);

@@ -11,6 +11,7 @@
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "documents/factuur_pdf.h"
+#include "documents/ui/factuur_ubl_opslaan.h"
 #include "documents/ui/mail_dialog.h"
 #include "sales/ui/factuur_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
@@ -45,7 +46,9 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
         knoppen.append(
             {"bijlage", "📎", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true, "PDF bijlage openen"});
     else
-        knoppen.append({"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300});
+        knoppen << RowButton{"ubl", "📤 UBL", LOOK_VIOLET_100,          LOOK_VIOLET_700, LOOK_VIOLET_300,
+                             0,     true,    "E-factuur (UBL) opslaan"}
+                << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300};
     knoppen.append(RowButton::wis());
     auto* card = new RegisterCard(this,
                                   {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
@@ -54,7 +57,7 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
                                    .row_height = 39,
                                    .header_margin = 10,
                                    .buttons = knoppen,
-                                   .button_column = 220,
+                                   .button_column = inkoop ? 220 : 280,
                                    .max_fitted_width = 0});
     card->add_title(titel, kleur);
     totaal = card->add_info_label({}, kleur);
@@ -84,6 +87,18 @@ void FacturenPage::_build() {
     QPushButton* nieuw = card_open->add_primary_button(
         inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"), 32);
     connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
+    if (inkoop) {
+        QPushButton* efactuur = card_open->add_primary_button(QStringLiteral("Importeer e-factuur"), 32);
+        connect(efactuur, &QPushButton::clicked, this, [this] {
+            // A new booking filled from the file; it is stored only when the user saves it.
+            FactuurDialog dlg(this, ftype);
+            dlg._importeer_efactuur();
+            if (prompts::exec(dlg) == QDialog::Accepted) {
+                refresh();
+                _refresh_dashboard(this);
+            }
+        });
+    }
     card_bet =
         _maak_kaart(QStringLiteral("✅  Betaald / Verwerkt"), QStringLiteral(LOOK_GREEN_600), lbl_bet_totaal);
     tbl_open = card_open->table();
@@ -123,6 +138,7 @@ void FacturenPage::_actie(const QString& key, int factuur_id) {
         {"bewerk", &FacturenPage::_bewerk},   {"pdf", &FacturenPage::_pdf},
         {"print", &FacturenPage::_print},     {"mail", &FacturenPage::_mail},
         {"bijlage", &FacturenPage::_bijlage}, {"wis", &FacturenPage::_wis}};
+    if (key == QLatin1String("ubl")) factuur_ubl_opslaan(this, factuur_id);
     if (const auto actie = acties.value(key)) (this->*actie)(factuur_id);
 }
 

@@ -12,7 +12,9 @@
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
 #include "core/ui/style.h"
+#include "documents/ui/factuur_ubl_opslaan.h"
 #include "purchases/pdf_import.h"
+#include "purchases/ubl_import.h"
 #include "purchases/ui/bezig_wachten.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "purchases/ui/pdf_import_dialog.h"
@@ -26,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -159,11 +162,15 @@ void FactuurDialog::_build() {
         connect(btn_uploaden, &QPushButton::clicked, this, &FactuurDialog::_uploaden);
         connect(btn_openen, &QPushButton::clicked, this, &FactuurDialog::_openen);
         connect(btn_importeer, &QPushButton::clicked, this, &FactuurDialog::_importeer_pdf);
+        btn_importeer_ubl = knop(QStringLiteral("Importeer e-factuur"),
+                                 bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26);
+        connect(btn_importeer_ubl, &QPushButton::clicked, this, [this] { _importeer_efactuur(); });
         // Only a choice the user makes counts: loading and filling the list do not.
         connect(leverancier_combo, &QComboBox::activated, this, [this] { leverancier_gekozen_ = true; });
         rij->addWidget(btn_uploaden);
         rij->addWidget(btn_openen);
         rij->addWidget(btn_importeer);
+        rij->addWidget(btn_importeer_ubl);
         lay->addLayout(rij);
         _toon_bijlage();
     }
@@ -226,6 +233,18 @@ void FactuurDialog::_build() {
                             "border:1px solid rgba(74,222,128,0.20); border-radius:6px; font-size:13px; "
                             "padding:0 12px; }"),
              36);
+    if (!inkoop) {
+        btn_ubl =
+            knop(QStringLiteral("📤 UBL"),
+                 QStringLiteral("QPushButton { background:rgba(167,139,250,0.12); color:" LOOK_VIOLET_700
+                                "; border:1px solid rgba(167,139,250,0.25); border-radius:6px; "
+                                "font-size:13px; padding:0 12px; }"),
+                 36);
+        btn_ubl->hide();
+        connect(btn_ubl, &QPushButton::clicked, this, [this] {
+            if (factuur_id) factuur_ubl_opslaan(this, *factuur_id);
+        });
+    }
     btn_pdf->hide();
     btn_print->hide();
     connect(btn_pdf, &QPushButton::clicked, this, &FactuurDialog::_pdf_opslaan);
@@ -241,6 +260,7 @@ void FactuurDialog::_build() {
     connect(btn_opslaan, &QPushButton::clicked, this, &FactuurDialog::_save);
     knoppen->addWidget(btn_pdf);
     knoppen->addWidget(btn_print);
+    if (btn_ubl) knoppen->addWidget(btn_ubl);
     knoppen->addStretch();
     knoppen->addWidget(btn_annuleren);
     knoppen->addWidget(btn_opslaan);
@@ -337,6 +357,7 @@ void FactuurDialog::_load() {
     if (!f->grootboek_id.isNull()) set_rekening_combo(grootboek_combo, f->grootboek_id);
     btn_pdf->show();
     btn_print->show();
+    if (btn_ubl) btn_ubl->show();
 }
 
 void FactuurDialog::_save() {
@@ -450,4 +471,78 @@ void FactuurDialog::_importeer_pdf() {
     if (r.leverancier) leverancier_combo->setCurrentIndex(*r.leverancier);
     PdfImportDialog samenvatting(this, r.samenvatting);
     prompts::exec(samenvatting);
+}
+
+void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
+    const QString pad = gekozen.isEmpty()
+                            ? prompts::open_file(this, QStringLiteral("E-factuur kiezen"), {},
+                                                 QStringLiteral("E-factuur (*.xml);;Alle bestanden (*)"))
+                            : gekozen;
+    if (pad.isEmpty()) return;
+    const UblLeesResultaat r = lees_ubl_bestand(pad);
+    if (!r.factuur) {
+        prompts::warning(this, QStringLiteral("E-factuur"), r.fout);
+        return;
+    }
+    const UblInkoopfactuur& u = *r.factuur;
+    // The attachment first: a PDF that cannot be kept stops the import before anything changes.
+    QString bijlage;
+    if (!u.pdf.isEmpty()) {
+        bijlage = bewaar_ubl_pdf(u);
+        if (bijlage.isEmpty()) {
+            prompts::warning(
+                this, QStringLiteral("E-factuur"),
+                QStringLiteral("De PDF uit de e-factuur kon niet worden bewaard in de map bijlagen."));
+            return;
+        }
+    }
+    std::optional<int> leverancier_id;
+    const QList<Leverancier> bekend = load_leveranciers();
+    if (const auto at = zoek_leverancier(bekend, u.leverancier)) {
+        leverancier_id = bekend[*at].id;
+    } else if (prompts::question(this, QStringLiteral("Leverancier onbekend"),
+                                 QStringLiteral("Leverancier \"%1\" staat nog niet bij uw leveranciers.\n"
+                                                "Aanmaken met de gegevens uit de e-factuur?")
+                                     .arg(u.leverancier.naam))) {
+        LeverancierDialog dlg(this);
+        const Leverancier& l = u.leverancier;
+        dlg.inp_naam->setText(l.naam);
+        dlg.inp_email->setText(l.email);
+        dlg.inp_telefoon->setText(l.telefoon);
+        dlg.inp_kvk->setText(l.kvk);
+        dlg.inp_btwnr->setText(l.btwnr);
+        dlg.inp_adres->setText(l.adres);
+        dlg.inp_postcode->setText(l.postcode);
+        dlg.inp_stad->setText(l.stad);
+        dlg.inp_iban->setText(l.iban);
+        if (prompts::exec(dlg) == QDialog::Accepted) {
+            _vul_leveranciers();
+            leverancier_id = dlg.saved_id();
+        }
+    }
+    if (leverancier_id)
+        for (int i = 0; i < leverancier_ids_.size(); ++i)
+            if (!leverancier_ids_[i].isNull() && leverancier_ids_[i].toInt() == *leverancier_id) {
+                leverancier_combo->setCurrentIndex(i);
+                leverancier_gekozen_ = true;
+            }
+    const QDate d = parse_iso_datum(u.datum);
+    if (d.isValid()) datum_edit->setDate(d);
+    tabel->set_regels(u.regels);
+    _update_totalen();
+    if (!u.nummer.isEmpty()) {
+        const QString regel = QStringLiteral("Factuurnummer leverancier: ") + u.nummer;
+        if (!notities->toPlainText().contains(regel))
+            notities->setPlainText(notities->toPlainText().isEmpty()
+                                       ? regel
+                                       : notities->toPlainText() + QLatin1Char('\n') + regel);
+    }
+    if (!bijlage.isEmpty()) {
+        _bijlage_pad = bijlage;
+        _toon_bijlage();
+    }
+    if (!u.afwijkingen.isEmpty())
+        prompts::warning(this, QStringLiteral("Totalen wijken af"),
+                         QStringLiteral("De totalen in de e-factuur kloppen niet met de regels:\n• ") +
+                             u.afwijkingen.join(QStringLiteral("\n• ")));
 }

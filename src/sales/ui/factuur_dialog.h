@@ -28,6 +28,9 @@ public:
     void _save();
     // "Importeer uit PDF": fills the date and the lines from the attached PDF; writes nothing.
     void _importeer_pdf();
+    // "Importeer e-factuur": fills the editor from a supplier's UBL file (asked for when pad is
+    // empty), its PDF as the attachment; writes nothing to the database.
+    void _importeer_efactuur(const QString& pad = {});
 
     const QString ftype;
     const std::optional<int> factuur_id;
@@ -43,7 +46,8 @@ public:
     QLabel* lbl_bijlage = nullptr;
     QPushButton* btn_uploaden = nullptr;
     QPushButton* btn_openen = nullptr;
-    QPushButton* btn_importeer = nullptr; // purchase only
+    QPushButton* btn_importeer = nullptr;     // purchase only
+    QPushButton* btn_importeer_ubl = nullptr; // purchase only
     QPushButton* btn_regel = nullptr;
     RegelsTable* tabel = nullptr;
     QLabel* lbl_subtotaal = nullptr;
@@ -52,6 +56,7 @@ public:
     QPlainTextEdit* notities = nullptr;
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_print = nullptr;
+    QPushButton* btn_ubl = nullptr; // sales only
     QPushButton* btn_annuleren = nullptr;
     QPushButton* btn_opslaan = nullptr;
 

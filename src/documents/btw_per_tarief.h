@@ -1,0 +1,16 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "core/money.h"
+
+// The base and the VAT of one rate, unrounded, summed in line order as the invoice's totals are.
+struct BtwTarief {
+    double tarief = 0; // 0.21; a code outside the table counts at 21%
+    QString label;     // "21%"
+    double grondslag = 0;
+    double btw = 0;
+};
+
+// One entry per rate that the lines use, in the table's order (21%, 9%, 0%).
+QList<BtwTarief> btw_per_tarief(const QList<Regel>& regels);

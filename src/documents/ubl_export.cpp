@@ -1,0 +1,365 @@
+#include "documents/ubl_export.h"
+
+#include "core/dates.h"
+#include "core/db.h"
+#include "core/money.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "documents/btw_per_tarief.h"
+#include "documents/factuur_document.h"
+#include "documents/factuur_layout.h"
+#include "documents/factuur_pdf.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString NS_INVOICE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
+const QString NS_CREDITNOTE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
+const QString NS_CAC =
+    QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+const QString NS_CBC = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
+
+// Amounts in whole cents, rounded as the printed figures are (exact decimal value, ties to even).
+qint64 centen(double bedrag) {
+    return fmt_decimaal(bedrag, 2).remove(QLatin1Char('.')).toLongLong();
+}
+
+QString bedrag_tekst(qint64 c) {
+    return fmt_decimaal(double(c) / 100.0, 2);
+}
+
+// A quantity or price with as many decimals as it needs, at least `minimum`.
+QString getal_tekst(double waarde, int minimum) {
+    QString s = fmt_decimaal(waarde, 6);
+    while (s.endsWith(QLatin1Char('0')) && s.size() - s.indexOf(QLatin1Char('.')) - 1 > minimum)
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
+// The country of a VAT number's prefix; a number without a foreign prefix is Dutch.
+QString land_van(const QString& btwnr) {
+    const QString prefix = btwnr.trimmed().left(2).toUpper();
+    static const QRegularExpression letters(QStringLiteral("^[A-Z]{2}$"));
+    if (!letters.match(prefix).hasMatch()) return QStringLiteral("NL");
+    return prefix == QLatin1String("EL") ? QStringLiteral("GR") : prefix; // Greece's VAT prefix
+}
+
+int betaaltermijn_dagen(const Settings& s) {
+    const QString t = s.value(QStringLiteral("betaaltermijn"), QStringLiteral("30 dagen"));
+    if (t == QLatin1String("Direct")) return 0;
+    bool ok = false;
+    const int dagen = t.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+    return ok && dagen >= 0 ? dagen : 30;
+}
+
+bool leeg(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+struct UblRegel {
+    QString naam;
+    double aantal;
+    double prijs; // never negative: a negative price goes out as a negative quantity
+    qint64 bedrag;
+    QString categorie;
+    double tarief;
+};
+
+struct UblBtw {
+    QString categorie;
+    double tarief;
+    qint64 grondslag = 0;
+    qint64 btw = 0;
+};
+
+QString categorie_van(double tarief) {
+    return tarief == 0 ? QStringLiteral("Z") : QStringLiteral("S");
+}
+
+class UblSchrijver {
+public:
+    UblSchrijver(QXmlStreamWriter& x) : x_(x) {}
+
+    void cbc(const QString& naam, const QString& tekst) {
+        if (leeg(tekst)) return; // empty elements are not allowed
+        x_.writeTextElement(NS_CBC, naam, tekst.trimmed());
+    }
+    void cbc(const QString& naam, const QString& tekst, const QString& attr, const QString& waarde) {
+        if (leeg(tekst)) return;
+        x_.writeStartElement(NS_CBC, naam);
+        x_.writeAttribute(attr, waarde);
+        x_.writeCharacters(tekst.trimmed());
+        x_.writeEndElement();
+    }
+    void bedrag(const QString& naam, qint64 c) {
+        cbc(naam, bedrag_tekst(c), QStringLiteral("currencyID"), QStringLiteral("EUR"));
+    }
+    void open(const QString& naam) { x_.writeStartElement(NS_CAC, naam); }
+    void sluit() { x_.writeEndElement(); }
+
+    void partij(const QString& naam, const QString& adres, const QString& postcode, const QString& stad,
+                const QString& land, const QString& btwnr, const QString& kvk, const QString& telefoon,
+                const QString& email) {
+        open(QStringLiteral("Party"));
+        cbc(QStringLiteral("EndpointID"), kvk, QStringLiteral("schemeID"), QStringLiteral("0106"));
+        open(QStringLiteral("PartyName"));
+        cbc(QStringLiteral("Name"), naam);
+        sluit();
+        open(QStringLiteral("PostalAddress"));
+        cbc(QStringLiteral("StreetName"), adres);
+        cbc(QStringLiteral("CityName"), stad);
+        cbc(QStringLiteral("PostalZone"), postcode);
+        open(QStringLiteral("Country"));
+        cbc(QStringLiteral("IdentificationCode"), land);
+        sluit();
+        sluit();
+        if (!leeg(btwnr)) {
+            open(QStringLiteral("PartyTaxScheme"));
+            cbc(QStringLiteral("CompanyID"),
+                btwnr.trimmed().remove(QLatin1Char(' ')).remove(QLatin1Char('.')));
+            btw_schema();
+            sluit();
+        }
+        open(QStringLiteral("PartyLegalEntity"));
+        cbc(QStringLiteral("RegistrationName"), naam);
+        cbc(QStringLiteral("CompanyID"), kvk, QStringLiteral("schemeID"), QStringLiteral("0106"));
+        sluit();
+        if (!leeg(telefoon) || !leeg(email)) {
+            open(QStringLiteral("Contact"));
+            cbc(QStringLiteral("Telephone"), telefoon);
+            cbc(QStringLiteral("ElectronicMail"), email);
+            sluit();
+        }
+        sluit();
+    }
+
+    void categorie(const QString& element, const QString& code, double tarief) {
+        open(element);
+        cbc(QStringLiteral("ID"), code);
+        cbc(QStringLiteral("Percent"), getal_tekst(tarief * 100, 0));
+        btw_schema();
+        sluit();
+    }
+
+private:
+    void btw_schema() {
+        open(QStringLiteral("TaxScheme"));
+        cbc(QStringLiteral("ID"), QStringLiteral("VAT"));
+        sluit();
+    }
+    QXmlStreamWriter& x_;
+};
+
+std::optional<UblVerwijzing> gecrediteerde_factuur(Db& db, const QString& referentie) {
+    // The reference is free text ("Creditering van factuur F2024-001"): any word of it may be the number.
+    static const QRegularExpression scheiding(QStringLiteral("[\\s,;:()]+"));
+    for (QString woord : referentie.split(scheiding, Qt::SkipEmptyParts)) {
+        while (woord.endsWith(QLatin1Char('.')))
+            woord.chop(1);
+        const auto r =
+            db.row("SELECT nummer, datum FROM facturen WHERE nummer = ? AND type = 'verkoop'", {woord});
+        if (r) return UblVerwijzing{r->value("nummer").toString(), r->value("datum").toString()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList ubl_ontbrekend(const FactuurDocument& f, const Settings& s) {
+    QStringList m;
+    if (leeg(s["bedrijf_kvk"])) m << QStringLiteral("Vul het KvK-nummer van uw bedrijf in bij Instellingen.");
+    if (leeg(s["bedrijf_adres"]) || leeg(s["bedrijf_postcode"]) || leeg(s["bedrijf_stad"]))
+        m << QStringLiteral("Vul het adres (straat, postcode en plaats) van uw bedrijf in bij Instellingen.");
+    if (leeg(s["bedrijf_btwnr"]))
+        m << QStringLiteral("Vul het BTW-nummer van uw bedrijf in bij Instellingen.");
+    if (leeg(s["bedrijf_iban"])) m << QStringLiteral("Vul het IBAN van uw bedrijf in bij Instellingen.");
+    if (!f.klant) {
+        m << QStringLiteral("Kies een bestaande klant voor de factuur.");
+        return m;
+    }
+    const Klant& k = *f.klant;
+    if (leeg(k.adres) || leeg(k.postcode) || leeg(k.stad))
+        m << QStringLiteral("Vul het adres (straat, postcode en plaats) van klant %1 in bij Klanten.")
+                 .arg(k.naam);
+    if (land_van(k.btwnr) == QLatin1String("NL") && leeg(k.kvk))
+        m << QStringLiteral("Vul het KvK-nummer van klant %1 in bij Klanten.").arg(k.naam);
+    return m;
+}
+
+std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Settings& s, const QByteArray& pdf,
+                                           const std::optional<UblVerwijzing>& verwijzing,
+                                           const QString& filepath) {
+    const QStringList ontbrekend = ubl_ontbrekend(f, s);
+    if (!ontbrekend.isEmpty())
+        return {false, QStringLiteral("De e-factuur kan niet worden gemaakt:\n• ") +
+                           ontbrekend.join(QStringLiteral("\n• "))};
+    const QDate datum = parse_iso_datum(f.datum);
+    if (!datum.isValid()) return {false, QStringLiteral("De factuur heeft geen geldige datum.")};
+    const bool credit = f.type == QLatin1String("creditnota");
+    const Klant& k = *f.klant;
+
+    // Lines to cents first; the VAT per rate and the totals are sums of those.
+    QList<UblRegel> regels;
+    QList<UblBtw> btw;
+    for (const BtwTarief& t : btw_per_tarief(f.regels))
+        btw << UblBtw{categorie_van(t.tarief), t.tarief};
+    for (const Regel& r : f.regels) {
+        const double tarief = btw_rate(r.btw_tarief);
+        const qint64 c = centen(r.aantal * r.prijs);
+        regels << UblRegel{leeg(r.omschrijving) ? QStringLiteral("-") : r.omschrijving,
+                           r.prijs < 0 ? -r.aantal : r.aantal,
+                           std::abs(r.prijs),
+                           c,
+                           categorie_van(tarief),
+                           tarief};
+        for (UblBtw& b : btw)
+            if (b.tarief == tarief) b.grondslag += c;
+    }
+    qint64 netto = 0, btw_totaal = 0;
+    for (UblBtw& b : btw) {
+        b.btw = centen(double(b.grondslag) / 100.0 * b.tarief);
+        netto += b.grondslag;
+        btw_totaal += b.btw;
+    }
+
+    QByteArray xml;
+    QXmlStreamWriter x(&xml);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeNamespace(NS_CAC, QStringLiteral("cac"));
+    x.writeNamespace(NS_CBC, QStringLiteral("cbc"));
+    x.writeDefaultNamespace(credit ? NS_CREDITNOTE : NS_INVOICE);
+    x.writeStartElement(credit ? NS_CREDITNOTE : NS_INVOICE,
+                        credit ? QStringLiteral("CreditNote") : QStringLiteral("Invoice"));
+    UblSchrijver w(x);
+    w.cbc(QStringLiteral("CustomizationID"),
+          QStringLiteral("urn:cen.eu:en16931:2017#compliant#urn:fdc:nen.nl:nlcius:v1.0"));
+    w.cbc(QStringLiteral("ProfileID"), QStringLiteral("urn:fdc:peppol.eu:2017:poacc:billing:01:1.0"));
+    w.cbc(QStringLiteral("ID"), f.nummer);
+    w.cbc(QStringLiteral("IssueDate"), iso_datum(datum));
+    const QString vervaldatum = iso_datum(datum.addDays(betaaltermijn_dagen(s)));
+    if (!credit) w.cbc(QStringLiteral("DueDate"), vervaldatum);
+    w.cbc(credit ? QStringLiteral("CreditNoteTypeCode") : QStringLiteral("InvoiceTypeCode"),
+          credit ? QStringLiteral("381") : QStringLiteral("380"));
+    w.cbc(QStringLiteral("DocumentCurrencyCode"), QStringLiteral("EUR"));
+    // Invoices carry no customer reference of their own, so the buyer finds it by our number.
+    w.cbc(QStringLiteral("BuyerReference"), f.nummer);
+    if (credit && verwijzing) {
+        w.open(QStringLiteral("BillingReference"));
+        w.open(QStringLiteral("InvoiceDocumentReference"));
+        w.cbc(QStringLiteral("ID"), verwijzing->nummer);
+        if (parse_iso_datum(verwijzing->datum).isValid())
+            w.cbc(QStringLiteral("IssueDate"), verwijzing->datum);
+        w.sluit();
+        w.sluit();
+    }
+    if (!pdf.isEmpty()) {
+        w.open(QStringLiteral("AdditionalDocumentReference"));
+        w.cbc(QStringLiteral("ID"), f.nummer);
+        w.open(QStringLiteral("Attachment"));
+        x.writeStartElement(NS_CBC, QStringLiteral("EmbeddedDocumentBinaryObject"));
+        x.writeAttribute(QStringLiteral("mimeCode"), QStringLiteral("application/pdf"));
+        x.writeAttribute(QStringLiteral("filename"),
+                         platform::safe_file_name(f.nummer) + QStringLiteral(".pdf"));
+        x.writeCharacters(QString::fromLatin1(pdf.toBase64()));
+        x.writeEndElement();
+        w.sluit();
+        w.sluit();
+    }
+    w.open(QStringLiteral("AccountingSupplierParty"));
+    w.partij(s["bedrijf_naam"], s["bedrijf_adres"], s["bedrijf_postcode"], s["bedrijf_stad"],
+             QStringLiteral("NL"), s["bedrijf_btwnr"], s["bedrijf_kvk"], s["bedrijf_telefoon"],
+             s["bedrijf_email"]);
+    w.sluit();
+    w.open(QStringLiteral("AccountingCustomerParty"));
+    const QString land = land_van(k.btwnr);
+    // A foreign customer's KvK number means nothing under scheme 0106.
+    w.partij(k.naam, k.adres, k.postcode, k.stad, land, k.btwnr,
+             land == QLatin1String("NL") ? k.kvk : QString(), k.telefoon, k.email);
+    w.sluit();
+    w.open(QStringLiteral("PaymentMeans"));
+    w.cbc(QStringLiteral("PaymentMeansCode"), QStringLiteral("58")); // SEPA credit transfer
+    if (credit) w.cbc(QStringLiteral("PaymentDueDate"), vervaldatum);
+    w.cbc(QStringLiteral("PaymentID"), f.nummer);
+    w.open(QStringLiteral("PayeeFinancialAccount"));
+    w.cbc(QStringLiteral("ID"), s["bedrijf_iban"].remove(QLatin1Char(' ')).toUpper());
+    w.cbc(QStringLiteral("Name"), s["bedrijf_naam"]);
+    w.sluit();
+    w.sluit();
+    w.open(QStringLiteral("TaxTotal"));
+    w.bedrag(QStringLiteral("TaxAmount"), btw_totaal);
+    for (const UblBtw& b : btw) {
+        w.open(QStringLiteral("TaxSubtotal"));
+        w.bedrag(QStringLiteral("TaxableAmount"), b.grondslag);
+        w.bedrag(QStringLiteral("TaxAmount"), b.btw);
+        w.categorie(QStringLiteral("TaxCategory"), b.categorie, b.tarief);
+        w.sluit();
+    }
+    w.sluit();
+    w.open(QStringLiteral("LegalMonetaryTotal"));
+    w.bedrag(QStringLiteral("LineExtensionAmount"), netto);
+    w.bedrag(QStringLiteral("TaxExclusiveAmount"), netto);
+    w.bedrag(QStringLiteral("TaxInclusiveAmount"), netto + btw_totaal);
+    w.bedrag(QStringLiteral("PayableAmount"), netto + btw_totaal);
+    w.sluit();
+    for (int i = 0; i < regels.size(); ++i) {
+        const UblRegel& r = regels[i];
+        w.open(credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine"));
+        w.cbc(QStringLiteral("ID"), QString::number(i + 1));
+        w.cbc(credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity"),
+              getal_tekst(r.aantal, 0), QStringLiteral("unitCode"), QStringLiteral("C62"));
+        w.bedrag(QStringLiteral("LineExtensionAmount"), r.bedrag);
+        w.open(QStringLiteral("Item"));
+        w.cbc(QStringLiteral("Name"), r.naam);
+        w.categorie(QStringLiteral("ClassifiedTaxCategory"), r.categorie, r.tarief);
+        w.sluit();
+        w.open(QStringLiteral("Price"));
+        w.cbc(QStringLiteral("PriceAmount"), getal_tekst(r.prijs, 2), QStringLiteral("currencyID"),
+              QStringLiteral("EUR"));
+        w.sluit();
+        w.sluit();
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+
+    QSaveFile file(filepath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
+        return {false, QStringLiteral("Bestand kon niet worden geschreven: %1").arg(file.errorString())};
+    return {true, filepath};
+}
+
+std::pair<bool, QString> generate_factuur_ubl(int factuur_id, const QString& filepath) {
+    try {
+        const auto factuur = load_factuur_document(factuur_id);
+        if (!factuur) return {false, QStringLiteral("Factuur niet gevonden")};
+        const Settings settings = load_settings();
+        const QStringList ontbrekend = ubl_ontbrekend(*factuur, settings);
+        if (!ontbrekend.isEmpty()) return write_factuur_ubl(*factuur, settings, {}, {}, filepath);
+        const QString pdf_pad =
+            platform::unique_temp_path(QStringLiteral("efactuur_"), QStringLiteral(".pdf"));
+        const auto [ok, tekst] = draw_factuur_pdf(*factuur, settings, load_layout(), pdf_pad);
+        if (!ok) return {false, tekst};
+        QFile pdf_file(pdf_pad);
+        if (!pdf_file.open(QIODevice::ReadOnly))
+            return {false, QStringLiteral("PDF kon niet worden gelezen")};
+        const QByteArray pdf = pdf_file.readAll();
+        pdf_file.close();
+        QFile::remove(pdf_pad);
+        std::optional<UblVerwijzing> verwijzing;
+        if (factuur->type == QLatin1String("creditnota")) {
+            Db db = get_db();
+            verwijzing = gecrediteerde_factuur(db, factuur->referentie);
+        }
+        return write_factuur_ubl(*factuur, settings, pdf, verwijzing, filepath);
+    } catch (const DbError& e) {
+        return {false, QStringLiteral("Factuur kon niet worden gelezen: %1").arg(e.text())};
+    } catch (const std::exception& e) {
+        return {false,
+                QStringLiteral("E-factuur kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
+    }
+}

@@ -1,0 +1,38 @@
+#include "documents/ui/factuur_ubl_opslaan.h"
+
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/ui/prompts.h"
+#include "documents/factuur_document.h"
+#include "documents/ubl_export.h"
+#include "sales/facturen_store.h"
+
+void factuur_ubl_opslaan(QWidget* parent, int factuur_id) {
+    std::optional<FactuurDocument> factuur;
+    try {
+        factuur = load_factuur_document(factuur_id);
+    } catch (const std::exception&) {
+        // generate_factuur_ubl below reports the read error in Dutch
+    }
+    // What is missing is said before the save dialog, so nobody picks a place for nothing.
+    if (factuur) {
+        const QStringList ontbrekend = ubl_ontbrekend(*factuur, load_settings());
+        if (!ontbrekend.isEmpty()) {
+            prompts::warning(parent, QStringLiteral("UBL"),
+                             QStringLiteral("De e-factuur kan niet worden gemaakt:\n• ") +
+                                 ontbrekend.join(QStringLiteral("\n• ")));
+            return;
+        }
+    }
+    const QString naam = platform::safe_file_name(factuur ? factuur->nummer : QStringLiteral("factuur")) +
+                         QStringLiteral(".xml");
+    const QString pad =
+        prompts::save_file(parent, QStringLiteral("UBL opslaan"), naam, QStringLiteral("UBL (*.xml)"));
+    if (pad.isEmpty()) return;
+    const auto [ok, tekst] = generate_factuur_ubl(factuur_id, pad);
+    if (ok)
+        prompts::information(parent, QStringLiteral("UBL opgeslagen"),
+                             QStringLiteral("Opgeslagen als:") + QLatin1Char('\n') + tekst);
+    else
+        prompts::critical(parent, QStringLiteral("Fout"), tekst);
+}
