@@ -35,7 +35,7 @@ FactuurSom factuur_som(Db& db, const QString& type, int jaar, QList<QStringList>
              db.exec("SELECT id, nummer, datum FROM facturen WHERE type = ? AND datum BETWEEN ? AND ? "
                      "ORDER BY id",
                      {type, van, tot});
-         q.next();) {
+         next_row(q);) {
         const Totalen t = totalen.value(q.value(0).toInt());
         s.netto += t.netto;
         s.btw += t.btw;
@@ -61,7 +61,7 @@ JaarRapport jaaroverzicht_rapport(int jaar) {
     double overig = 0;
     for (QSqlQuery q = db.exec(
              "SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
-         q.next();)
+         next_row(q);)
         overig += q.value(0).toDouble() / (1 + btw_rate(tekst(q.value(1))));
 
     return {QStringLiteral("Jaaroverzicht ") + y,
@@ -103,7 +103,7 @@ JaarRapport winst_verlies_rapport(int jaar) {
     for (QSqlQuery q = db.exec("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? "
                                "ORDER BY categorie, id",
                                {van, tot});
-         q.next();) {
+         next_row(q);) {
         const QString categorie = tekst(q.value(0));
         if (categorieen.isEmpty() || categorieen.last().first != categorie)
             categorieen.append({categorie, 0.0});
@@ -134,7 +134,7 @@ JaarRapport kilometer_rapport(int jaar) {
     for (QSqlQuery q = db.exec("SELECT datum, van, naar, km, doel, vergoeding FROM kilometers "
                                "WHERE datum BETWEEN ? AND ? ORDER BY datum, id",
                                {van, tot});
-         q.next();) {
+         next_row(q);) {
         const double afstand = q.value(3).toDouble();
         const double bedrag = q.value(5).toDouble();
         km += afstand;
@@ -162,7 +162,7 @@ JaarRapport kosten_rapport(int jaar) {
              db.exec("SELECT datum, categorie, omschrijving, leverancier, bedrag, btw_tarief FROM kosten "
                      "WHERE datum BETWEEN ? AND ? ORDER BY categorie, datum, id",
                      {van, tot});
-         q.next();) {
+         next_row(q);) {
         const double bedrag = q.value(4).toDouble();
         totaal += bedrag;
         tabel << QStringList{q.value(0).toString(), tekst(q.value(1)), tekst(q.value(2)),
