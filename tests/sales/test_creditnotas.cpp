@@ -2,6 +2,7 @@
 // list shows and sums, the VAT return they lower, and the refusals that keep the dialog's input.
 #include "books/btw_aangifte.h"
 #include "core/db.h"
+#include "core/settings.h"
 #include "core/ui/regels_table.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
@@ -57,6 +58,7 @@ private slots:
     void list_order_references_and_summary();
     void refused_saves_keep_the_input_data();
     void refused_saves_keep_the_input();
+    void ubl_button_writes_a_credit_note();
 };
 
 void TestCreditnotas::written_edited_and_deleted() {
@@ -230,6 +232,43 @@ void TestCreditnotas::refused_saves_keep_the_input() {
     QCOMPARE(weg.inp_ref->text(), QString("F2024-003"));
     QCOMPARE(tel("SELECT COUNT(*) FROM factuur_regels WHERE factuur_id = ?", {eigen}), 0);
     QCOMPARE(tel("SELECT COUNT(*) FROM facturen"), facturen - 1);
+}
+
+// The row's UBL button writes the credit note as a UBL CreditNote where the user chooses; without the
+// company's particulars it names what is missing and writes nothing.
+void TestCreditnotas::ubl_button_writes_a_credit_note() {
+    TestEnv env;
+    insert_document({"creditnota", "2024-05-02", {{1, 100.0, "21%"}}, "betaald"});
+    CreditnotasPage page;
+    page.resize(1200, 700);
+    page.refresh();
+    const QString pad = env.path("cn.xml");
+    env.prompts().answer(pad);
+    QVERIFY(click_row_button(page.table, 0, "ubl"));
+    QVERIFY(!QFile::exists(pad));
+    QCOMPARE(env.prompts().last().title, QString("UBL"));
+    QVERIFY2(env.prompts().last().text.contains("KvK"), qPrintable(env.prompts().last().text));
+
+    Settings s = load_settings();
+    s.set("bedrijf_kvk", "12345678");
+    s.set("bedrijf_btwnr", "NL001234567B01");
+    s.set("bedrijf_iban", "NL91 ABNA 0417 1643 00");
+    s.set("bedrijf_adres", "Kade 1");
+    s.set("bedrijf_postcode", "1000 AA");
+    s.set("bedrijf_stad", "Amsterdam");
+    save_settings(s);
+    Db db = get_db();
+    db.exec("UPDATE klanten SET kvk = '87654321', adres = 'Dam 1', postcode = '1012 AB', stad = 'Amsterdam'");
+    const int klant = db.scalar("SELECT MIN(id) FROM klanten").toInt();
+    db.exec("UPDATE facturen SET klant_id = ? WHERE type = 'creditnota'", {klant});
+    page.refresh();
+    env.prompts().answer(pad);
+    QVERIFY(click_row_button(page.table, 0, "ubl"));
+    QFile f(pad);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(env.prompts().last().text));
+    const QByteArray xml = f.readAll();
+    QVERIFY(xml.contains("<CreditNote"));
+    QVERIFY(xml.contains("381"));
 }
 
 QTEST_MAIN(TestCreditnotas)

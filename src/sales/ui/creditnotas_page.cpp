@@ -6,6 +6,7 @@
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
+#include "documents/ui/factuur_ubl_opslaan.h"
 #include "sales/creditnotas_store.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/creditnota_dialog.h"
@@ -22,7 +23,13 @@ CreditnotasPage::CreditnotasPage() {
 
 void CreditnotasPage::_build() {
     card = new RegisterCard(this, {"Nummer", "Datum", "Klant", "Ref. factuur", "Totaal incl. BTW", QString()},
-                            {.stretch_column = 2, .row_height = 36, .header_margin = 10});
+                            {.stretch_column = 2,
+                             .row_height = 36,
+                             .header_margin = 10,
+                             .buttons = {RowButton::bewerk(),
+                                         {"ubl", "📤 UBL", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300,
+                                          0, true, "Als e-factuur (UBL) opslaan"},
+                                         RowButton::wis()}});
     card->delegate()->set_button_metrics(28, 4);
     table = card->table();
     lbl_samenvatting = card->add_info_label();
@@ -34,6 +41,8 @@ void CreditnotasPage::_build() {
     connect(card, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
         if (key == QLatin1String("bewerk"))
             _edit(id);
+        else if (key == QLatin1String("ubl"))
+            factuur_ubl_opslaan(this, id);
         else if (key == QLatin1String("wis"))
             _delete(id, card->name_of(id));
     });
