@@ -14,6 +14,7 @@
 #include "sales/ui/periodieke_facturen_page.h"
 #include "sales/ui/producten_page.h"
 #include "sales/ui/uren_page.h"
+#include "settings/ui/instellingen_page.h"
 
 namespace {
 PageEntry placeholder(const QString& key, const QString& title) {
@@ -41,7 +42,7 @@ const QList<PageEntry>& page_registry() {
         placeholder("grootboek", "Grootboek overzicht"),
         {"balans", "Balans", [] { return new BalansPage; }},
         placeholder("aging", "Openstaande Facturen"),
-        placeholder("instellingen", "Instellingen & Factuur Template"),
+        {"instellingen", "Instellingen & Factuur Template", [] { return new InstellingenPage; }},
         {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
         placeholder("creditnotas", "Creditnota's"),
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},

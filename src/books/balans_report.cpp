@@ -3,6 +3,7 @@
 #include "assets/boekwaarde.h"
 #include "assets/voorraad_waarde.h"
 #include "books/winst_verlies_report.h"
+#include "core/beginsaldo.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/db.h"
@@ -11,12 +12,6 @@
 
 #include <QSet>
 #include <cmath>
-
-double parse_beginsaldo(const QString& text) {
-    bool ok = false;
-    const double v = QString(text).replace(',', '.').trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 Balans bereken_balans(int jaar, int maand) {
     Balans b;
@@ -76,8 +71,8 @@ Balans bereken_balans(int jaar, int maand) {
     while (next_row(q))
         km += q.value(0).toDouble();
 
-    b.kas =
-        parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bankregels;
+    b.kas = parse_beginsaldo(s.value("beginsaldo")).value_or(0.0) + ontvangen - betaald_inkoop -
+            kosten_tot_eind + bankregels;
     b.btw_te_betalen = std::max(0.0, btw_verkoop - btw_inkoop);
     b.resultaat = netto_verkoop - netto_inkoop - kosten_periode - km;
     b.voorraad = totale_voorraad_waarde(db);

@@ -22,8 +22,5 @@ struct Balans {
     bool in_evenwicht = true; // the sides agree to the cent
 };
 
-// The opening bank balance setting as a number (a decimal comma allowed); 0 when it is none.
-double parse_beginsaldo(const QString& text);
-
 // Computes the balance from the database; maand 0 is the whole year.
 Balans bereken_balans(int jaar, int maand);
