@@ -1,6 +1,5 @@
 #include "app/page_registry.h"
 
-#include "app/placeholder_page.h"
 #include "assets/ui/inventaris_page.h"
 #include "assets/ui/leniingen_page.h"
 #include "assets/ui/voorraad_page.h"
@@ -26,12 +25,7 @@
 #include "sales/ui/periodieke_facturen_page.h"
 #include "sales/ui/producten_page.h"
 #include "sales/ui/uren_page.h"
-
-namespace {
-PageEntry placeholder(const QString& key, const QString& title) {
-    return {key, title, [title] { return new PlaceholderPage(title); }};
-}
-} // namespace
+#include "settings/ui/instellingen_page.h"
 
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
@@ -53,7 +47,7 @@ const QList<PageEntry>& page_registry() {
         {"grootboek", "Grootboek overzicht", [] { return new GrootboekPage; }},
         {"balans", "Balans", [] { return new BalansPage; }},
         {"aging", "Openstaande Facturen", [] { return new AgingPage; }},
-        placeholder("instellingen", "Instellingen & Factuur Template"),
+        {"instellingen", "Instellingen & Factuur Template", [] { return new InstellingenPage; }},
         {"rekeningen", "Rekeningschema", [] { return new RekeningenPage; }},
         {"creditnotas", "Creditnota's", [] { return new CreditnotasPage; }},
         {"winstverlies", "Winst & Verlies", [] { return new WinstVerliesPage; }},

@@ -3,6 +3,7 @@
 #include "assets/boekwaarde.h"
 #include "assets/voorraad_waarde.h"
 #include "books/winst_verlies_report.h"
+#include "core/beginsaldo.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/db.h"
@@ -10,12 +11,6 @@
 #include "core/settings.h"
 
 #include <cmath>
-
-double parse_beginsaldo(const QString& text) {
-    bool ok = false;
-    const double v = QString(text).replace(',', '.').trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 BankKoppelingen bank_koppelingen(Db& db, const QString& tot) {
     BankKoppelingen b;
@@ -81,7 +76,8 @@ Balans bereken_balans(int jaar, int maand) {
     while (next_row(q))
         km += q.value(0).toDouble();
 
-    b.kas = parse_beginsaldo(s.value("beginsaldo")) + ontvangen - betaald_inkoop - kosten_tot_eind + bank.som;
+    b.kas = parse_beginsaldo(s.value("beginsaldo")).value_or(0.0) + ontvangen - betaald_inkoop -
+            kosten_tot_eind + bank.som;
     b.btw_te_betalen = std::max(0.0, btw_verkoop - btw_inkoop);
     b.resultaat = netto_verkoop - netto_inkoop - kosten_periode - km;
     b.voorraad = totale_voorraad_waarde(db);

@@ -25,9 +25,6 @@ struct Balans {
     bool in_evenwicht = true; // the sides agree to the cent
 };
 
-// The opening bank balance setting as a number (a decimal comma allowed); 0 when it is none.
-double parse_beginsaldo(const QString& text);
-
 // The imported bank lines dated up to `tot` (empty: every line): their sum, and the invoices they are
 // linked to. A paid invoice among those is already counted by its bank line, so cash and the bank
 // balance leave it out.

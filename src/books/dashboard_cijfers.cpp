@@ -1,6 +1,7 @@
 #include "books/dashboard_cijfers.h"
 
 #include "books/balans_report.h"
+#include "core/beginsaldo.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
@@ -77,7 +78,8 @@ DashboardCijfers bereken_dashboard(int maand, const QDate& vandaag) {
 
     d.winst = d.s_net - d.p_net;
     d.btw_saldo = d.s_vat - d.p_vat;
-    d.beginsaldo = parse_beginsaldo(load_settings().value(QStringLiteral("beginsaldo"), QStringLiteral("0")));
+    d.beginsaldo = parse_beginsaldo(load_settings().value(QStringLiteral("beginsaldo"), QStringLiteral("0")))
+                       .value_or(0.0);
     d.banksaldo = d.beginsaldo + d.ontvangen - d.inkoop_betaald - d.kosten + d.bank;
     return d;
 }

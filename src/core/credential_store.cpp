@@ -128,6 +128,21 @@ void write(const QString& key, const QString& value) {
     write_file(j);
 }
 
+bool remove(const QString& key) {
+    if (keychain_usable()) {
+        auto* job = new QKeychain::DeletePasswordJob(SERVICE);
+        job->setAutoDelete(false);
+        job->setKey(key);
+        if (run_job(job) != Outcome::Unavailable) delete job;
+    }
+    try {
+        remove_from_file(key);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
+}
+
 void use_file_store_only(bool on) {
     file_only() = on;
 }

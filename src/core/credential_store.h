@@ -8,6 +8,8 @@
 namespace credentials {
 std::optional<QString> read(const QString& key);      // nullopt when nothing is stored
 void write(const QString& key, const QString& value); // throws std::runtime_error when nothing can hold it
+// Removes the key from the platform store and from the file; false when the file could not be rewritten.
+bool remove(const QString& key);
 // Tests never touch the machine's real credential store.
 void use_file_store_only(bool on);
 } // namespace credentials

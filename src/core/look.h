@@ -20,6 +20,7 @@
 #define LOOK_PAGE "#f2f4f7"
 #define LOOK_FIELD "#f5f6f9"
 #define LOOK_ROW_HEADING "#f8f9fb"
+#define LOOK_PREVIEW_BG "#e8e8e8"
 #define LOOK_WHITE "#ffffff"
 #define LOOK_BLACK "#000000"
 #define LOOK_NIGHT "#0d0f14"

@@ -19,6 +19,7 @@ const QString SMTP_GEEN_AANMELDING =
 namespace {
 
 constexpr long TIMEOUT_SECONDS = 15;
+constexpr long TEST_TIMEOUT_SECONDS = 10;
 
 struct Transfer {
     QByteArray data;
@@ -63,6 +64,57 @@ struct CurlHandles {
     }
 };
 
+void init_curl() {
+    static std::once_flag curl_ready;
+    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What sending and the connection test share: where to connect, TLS always and verified, the login,
+// the time-outs, and how the answer reads.
+struct Connection {
+    QByteArray url, user, pass, ca;
+    long timeout;
+    char errbuf[CURL_ERROR_SIZE] = {};
+
+    Connection(const Settings& s, const QString& host, const QString& login, long timeout_seconds)
+        : timeout(timeout_seconds) {
+        // Tests map the address to their local server; users always get their own server.
+        const QString real_url = smtp_url(host, s.value("smtp_port", "587"));
+        url = outside::endpoint(real_url, real_url).toUtf8();
+        user = login.toUtf8();
+        pass = s.value("smtp_pass").toUtf8();
+        ca = outside::test_ca_bundle().toLocal8Bit();
+    }
+
+    void apply(CURL* c, Transfer& transfer) {
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, server_line);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, before_request);
+        curl_easy_setopt(c, CURLOPT_PREREQDATA, &transfer);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    }
+
+    std::pair<bool, QString> outcome(CURLcode rc, const Transfer& transfer) const {
+        if (rc == CURLE_OK) return {true, QString()};
+        if (rc == CURLE_ABORTED_BY_CALLBACK && !transfer.logged_in) return {false, SMTP_GEEN_AANMELDING};
+        QString text = QString::fromUtf8(curl_easy_strerror(rc));
+        const QString detail = QString::fromUtf8(errbuf).trimmed();
+        if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
+        return {false, text};
+    }
+};
+
 } // namespace
 
 QString smtp_url(const QString& host, const QString& port_text) {
@@ -102,59 +154,48 @@ std::pair<bool, QString> send_mail_smtp(const QString& to, const QString& subjec
             attachment_name.isEmpty() ? QFileInfo(attachment_path).fileName() : attachment_name;
     }
 
-    static std::once_flag curl_ready;
-    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    init_curl();
 
     Transfer transfer;
     transfer.data = build_mail_message(m);
 
+    // Declared before the handles: the QUIT at cleanup may still write into its error buffer.
+    Connection conn(s, host, user, TIMEOUT_SECONDS);
     CurlHandles h;
     h.curl = curl_easy_init();
     if (!h.curl) return {false, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))};
     CURL* c = h.curl;
-    char errbuf[CURL_ERROR_SIZE] = {};
+    conn.apply(c, transfer);
 
-    // Tests map the address to their local server; users always get their own server.
-    const QString real_url = smtp_url(host, s.value("smtp_port", "587"));
-    const QByteArray url = outside::endpoint(real_url, real_url).toUtf8();
-    const QByteArray user_bytes = user.toUtf8();
-    const QByteArray pass_bytes = s.value("smtp_pass").toUtf8();
-    const QByteArray mail_from = "<" + user_bytes + ">";
+    const QByteArray mail_from = "<" + conn.user + ">";
     // The envelope recipient is the text as typed, but never with a line break in it.
     const QByteArray rcpt = mail_one_line(to).trimmed().toUtf8();
     h.rcpt = curl_slist_append(nullptr, rcpt.constData());
-    const QByteArray ca = outside::test_ca_bundle().toLocal8Bit();
-
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, user_bytes.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, pass_bytes.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail_from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, h.rcpt);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, read_message);
     curl_easy_setopt(c, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, server_line);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, before_request);
-    curl_easy_setopt(c, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, TIMEOUT_SECONDS);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, TIMEOUT_SECONDS);
     // A stalled upload counts as a server that stopped answering.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, TIMEOUT_SECONDS);
 
-    const CURLcode rc = curl_easy_perform(c);
-    if (rc == CURLE_OK) return {true, QString()};
-    if (rc == CURLE_ABORTED_BY_CALLBACK && !transfer.logged_in) return {false, SMTP_GEEN_AANMELDING};
-    QString text = QString::fromUtf8(curl_easy_strerror(rc));
-    const QString detail = QString::fromUtf8(errbuf).trimmed();
-    if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
-    return {false, text};
+    return conn.outcome(curl_easy_perform(c), transfer);
+}
+
+std::pair<bool, QString> test_smtp_verbinding(const Settings& s) {
+    const QString host = s.value("smtp_host").trimmed();
+    const QString user = mail_one_line(s.value("smtp_user")).trimmed();
+    if (host.isEmpty() || user.isEmpty()) return {false, SMTP_NIET_GECONFIGUREERD};
+    init_curl();
+    Transfer transfer;
+    Connection conn(s, host, user, TEST_TIMEOUT_SECONDS);
+    CurlHandles h;
+    h.curl = curl_easy_init();
+    if (!h.curl) return {false, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))};
+    conn.apply(h.curl, transfer);
+    // NOOP without recipients: libcurl logs in, sends NOOP and ends with QUIT; no message goes out.
+    curl_easy_setopt(h.curl, CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(h.curl, CURLOPT_NOBODY, 1L);
+    return conn.outcome(curl_easy_perform(h.curl), transfer);
 }

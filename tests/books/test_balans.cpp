@@ -2,6 +2,7 @@
 // notations, amounts beyond any double), and the page's rows and warning.
 #include "books/balans_report.h"
 #include "books/ui/balans_page.h"
+#include "core/beginsaldo.h"
 #include "core/db.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -52,6 +53,7 @@ private slots:
     void kas_telt_gekoppelde_betaling_eenmaal();
     void beginsaldo_lezen_data();
     void beginsaldo_lezen();
+    void beginsaldo_in_de_balans();
     void leningen_splitsen();
     void vaste_activa_en_voorraad();
     void eerdere_maand();
@@ -165,19 +167,42 @@ void TestBalans::kas_telt_gekoppelde_betaling_eenmaal() {
 
 void TestBalans::beginsaldo_lezen_data() {
     QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("geldig");
     QTest::addColumn<double>("waarde");
-    QTest::newRow("komma") << "1250,75" << 1250.75;
-    QTest::newRow("punt") << "99.5" << 99.5;
-    QTest::newRow("leeg") << "" << 0.0;
-    QTest::newRow("geen getal") << "veel" << 0.0;
-    QTest::newRow("duizendtallen") << "1.250,75" << 0.0;
-    QTest::newRow("negatief") << "-10" << -10.0;
+    QTest::newRow("komma") << "1250,75" << true << 1250.75;
+    QTest::newRow("punt") << "99.5" << true << 99.5;
+    QTest::newRow("leeg") << "" << true << 0.0;
+    QTest::newRow("duizendtallen") << "1.250,75" << true << 1250.75;
+    QTest::newRow("miljoen") << " 1.250.000,5 " << true << 1250000.5;
+    QTest::newRow("negatief") << "-10" << true << -10.0;
+    QTest::newRow("punt als decimaalteken") << "1.250" << true << 1.25;
+    QTest::newRow("geen getal") << "veel" << false << 0.0;
+    QTest::newRow("Engelse notatie") << "1,250.50" << false << 0.0;
+    QTest::newRow("groep van twee") << "1.25,50" << false << 0.0;
+    QTest::newRow("twee komma's") << "1,2,3" << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("hex") << "0x10" << false << 0.0;
 }
 
 void TestBalans::beginsaldo_lezen() {
     QFETCH(QString, tekst);
+    QFETCH(bool, geldig);
     QFETCH(double, waarde);
-    QCOMPARE(parse_beginsaldo(tekst), waarde);
+    const std::optional<double> gelezen = parse_beginsaldo(tekst);
+    QCOMPARE(gelezen.has_value(), geldig);
+    if (geldig) QCOMPARE(*gelezen, waarde);
+}
+
+void TestBalans::beginsaldo_in_de_balans() {
+    TestEnv env;
+    leeg_maken();
+    beginsaldo("1.250,50");
+    QCOMPARE(fmt_eur(bereken_balans(2024, 0).kas), QStringLiteral("€ 1.250,50"));
+    // A text no reader takes counts as no opening balance at all.
+    beginsaldo("abc");
+    QCOMPARE(fmt_eur(bereken_balans(2024, 0).kas), QStringLiteral("€ 0,00"));
 }
 
 void TestBalans::leningen_splitsen() {

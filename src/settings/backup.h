@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <utility>
+
+// The member names of a backup, the same on every machine whatever the data directory is called.
+inline constexpr const char* BACKUP_DB = "Boekhoud/velmora.db";
+inline constexpr const char* BACKUP_SETTINGS = "Boekhoud/velmora_settings.json";
+inline constexpr const char* BACKUP_LAYOUT = "factuur_layout.json";
+
+// The refusal of an archive without the database.
+extern const QString GEEN_VELMORA_BACKUP;
+
+// Writes database, settings file, layout file (from the working directory) and the logo at logo_pad into
+// a ZIP at zip_path, each only when it exists. (true, "") or (false, the reason); a failed backup keeps
+// an older file of that name.
+std::pair<bool, QString> maak_backup(const QString& zip_path, const QString& logo_pad);
+
+// Puts a backup back, all or nothing: the archive is checked whole before any file is touched (safe
+// member names, a database that reads and is ours), the known members are extracted beside their
+// targets and then renamed in, and the restored database is migrated. On failure every file is as it
+// was. (true, "") or (false, the reason).
+std::pair<bool, QString> zet_backup_terug(const QString& zip_path);

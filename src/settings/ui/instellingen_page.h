@@ -1,0 +1,60 @@
+#pragma once
+#include "core/settings.h"
+#include "core/ui/page.h"
+
+#include <QHash>
+#include <QMap>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class DateField;
+
+class InstellingenPage : public Page {
+    Q_OBJECT
+public:
+    explicit InstellingenPage(QWidget* parent = nullptr);
+    // Reloads working copy and fields from the file unless the page holds unsaved edits.
+    void refresh() override;
+
+    void _save();
+    void _ververs_preview();
+    void _test_smtp();
+    void _logo_uploaden();
+    void _logo_wissen();
+    void _set_scale(double factor);
+    void _open_designer();
+    void _boekjaar_afsluiten();
+    void _backup_maken();
+    void _backup_terugzetten();
+    void _alles_wissen();
+
+    Settings settings; // the working copy
+    QMap<QString, QLineEdit*> fields;
+    QComboBox* btw_periode = nullptr;
+    QComboBox* betaaltermijn = nullptr;
+    QComboBox* bedrijfsvorm = nullptr;
+    QComboBox* pdf_import_methode = nullptr;
+    DateField* startdatum = nullptr;
+    QMap<double, QPushButton*> scale_btns;
+    QLabel* logo_preview = nullptr;
+    QLabel* logo_label = nullptr;
+    QLabel* backup_status = nullptr;
+    QLabel* preview = nullptr;
+    QScrollArea* preview_scroll = nullptr;
+    QString preview_pdf; // the last one drawn, removed when the next one is
+
+private:
+    void _build();
+    void _fill();
+    void _show_logo();
+    void _show_scale();
+    Settings with_fields(Settings base) const; // the fields' texts laid over base
+    void reload();
+    bool dirty() const;
+    QHash<QString, QString> snapshot() const;
+    QHash<QString, QString> filled_; // what the fields held after the last fill or save
+    Settings loaded_;                // the working copy as last loaded or saved
+};
