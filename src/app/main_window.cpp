@@ -33,7 +33,9 @@ MainWindow::MainWindow() {
     row->addWidget(build_sidebar());
     row->addWidget(build_main_column(), 1);
     setCentralWidget(central);
-    _nav("dashboard");
+    // Shown, not yet filled: start-up fills every page right after (refresh_after_start), so the
+    // dashboard would otherwise be computed twice.
+    show_page("dashboard");
 }
 
 QWidget* MainWindow::build_sidebar() {
@@ -149,6 +151,18 @@ QWidget* MainWindow::build_main_column() {
 }
 
 void MainWindow::_nav(const QString& key) {
+    show_page(key);
+    if (Page* page = pages.value(key)) {
+        // A failing refresh ends this visit only.
+        try {
+            page->refresh();
+        } catch (...) {
+            report_current_error(this);
+        }
+    }
+}
+
+void MainWindow::show_page(const QString& key) {
     for (auto it = nav_btns.begin(); it != nav_btns.end(); ++it) {
         it.value()->setObjectName(it.key() == key ? "nav_btn_active" : "nav_btn");
         it.value()->style()->unpolish(it.value());
@@ -156,15 +170,7 @@ void MainWindow::_nav(const QString& key) {
     }
     topbar_title->setText(page_title(key));
     current_key_ = key;
-    if (Page* page = pages.value(key)) {
-        stack->setCurrentWidget(page);
-        // A failing refresh ends this visit only, also the first one while the window is being built.
-        try {
-            page->refresh();
-        } catch (...) {
-            report_current_error(this);
-        }
-    }
+    if (Page* page = pages.value(key)) stack->setCurrentWidget(page);
 }
 
 void MainWindow::refresh_dashboard() {

@@ -34,5 +34,7 @@ private:
     QWidget* build_sidebar();
     QWidget* build_main_column();
     void show_names();
+    // Marks the entry, sets the title and shows the page, without refreshing it.
+    void show_page(const QString& key);
     QString current_key_;
 };

@@ -220,6 +220,7 @@ void TestDashboard::recent_are_highest_ids() {
 void TestDashboard::refreshed_only_while_seen() {
     TestEnv env;
     MainWindow w;
+    w.refresh_after_start(); // as start-up does
     auto* dashboard = static_cast<DashboardPage*>(w.pages.value("dashboard"));
     QCOMPARE(dashboard->lbl_omzet->text(), QString("€ 2.685,00"));
 
