@@ -19,6 +19,12 @@ std::optional<FactuurDocument> load_factuur_document(int factuur_id) {
     return d;
 }
 
+std::optional<int> laatste_verkoopfactuur_id() {
+    if (auto r = get_db().row("SELECT id FROM facturen WHERE type = 'verkoop' ORDER BY id DESC LIMIT 1"))
+        return r->value(0).toInt();
+    return std::nullopt;
+}
+
 QString creditnota_referentie(const QString& notities) {
     return notities.section(QStringLiteral(" | "), 0, 0).trimmed();
 }

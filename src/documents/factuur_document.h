@@ -25,3 +25,7 @@ QString creditnota_referentie(const QString& notities);
 // The stored invoice with its lines and its customer; nothing when no invoice has that id.
 // Throws DbError when the database cannot be read.
 std::optional<FactuurDocument> load_factuur_document(int factuur_id);
+
+// The id of the newest sales invoice (the highest id), which previews draw; nothing when there is
+// none. Throws DbError when the database cannot be read.
+std::optional<int> laatste_verkoopfactuur_id();

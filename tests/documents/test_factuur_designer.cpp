@@ -1,6 +1,9 @@
 // The layout designer window: block list, canvas and properties panel over one layout, saved to the
 // layout file and read back through the invoice PDF.
 #include "core/db.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
 #include "documents/ui/a4_canvas.h"
@@ -8,17 +11,24 @@
 #include "documents/ui/color_palette.h"
 #include "documents/ui/color_swatch.h"
 #include "documents/ui/factuur_designer_dialog.h"
+#include "documents/ui/factuur_voorbeeld_dialog.h"
 #include "documents/ui/properties_panel.h"
+#include "settings/pdf_voorbeeld.h"
+#include "support/dialog_driver.h"
 #include "support/pdf_text.h"
+#include "support/plain_user_rights.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -138,6 +148,10 @@ private slots:
     void undo_all_gives_back_the_loaded_layout_data();
     void undo_all_gives_back_the_loaded_layout();
     void history_lives_as_long_as_the_window();
+    void preview_draws_the_canvas_layout();
+    void preview_without_sales_invoice_data();
+    void preview_without_sales_invoice();
+    void failed_preview_shows_the_reason();
 };
 
 void TestFactuurDesigner::window() {
@@ -148,9 +162,13 @@ void TestFactuurDesigner::window() {
     QCOMPARE(d.minimumSize(), QSize(1000, 700));
     QStringList texts;
     for (const char* name : {"designer_ongedaan", "designer_opnieuw", "designer_herstellen",
-                             "designer_opslaan", "designer_sluiten"})
+                             "designer_voorbeeld", "designer_opslaan", "designer_sluiten"})
         texts << top_button(d, name)->text();
-    QCOMPARE(texts, QStringList({"↶", "↷", "↺ Standaard herstellen", "💾  Opslaan", "✕ Sluiten"}));
+    QCOMPARE(texts,
+             QStringList({"↶", "↷", "↺ Standaard herstellen", "👁  Voorbeeld", "💾  Opslaan", "✕ Sluiten"}));
+    auto* bar = top_button(d, "designer_opslaan")->parentWidget()->layout();
+    QCOMPARE(bar->indexOf(top_button(d, "designer_voorbeeld")) + 1,
+             bar->indexOf(top_button(d, "designer_opslaan")));
     QVERIFY(!top_button(d, "designer_ongedaan")->isEnabled());
     QVERIFY(!top_button(d, "designer_opnieuw")->isEnabled());
     QCOMPARE(child<QLabel>(&d, "designer_hint")->text(),
@@ -628,6 +646,108 @@ void TestFactuurDesigner::history_lives_as_long_as_the_window() {
     QTest::mouseClick(top_button(d, "designer_sluiten"), Qt::LeftButton);
     QCOMPARE(d.undo_stack()->count(), 0);
     QVERIFY(!top_button(d, "designer_ongedaan")->isEnabled());
+}
+
+void TestFactuurDesigner::preview_draws_the_canvas_layout() {
+    TestEnv env;
+    const Layout saved = saved_with([](Layout&) {});
+    QFile file(env.path(LAYOUT_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray file_before = file.readAll();
+    file.close();
+    const QStringList temp_before = QDir(platform::run_temp_dir()).entryList(QDir::Files);
+
+    FactuurDesignerDialog d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    drag(d.canvas(), QPoint(354, 442), QPoint(-22, 44)); // the totals 20 mm down, 10 mm left
+    QCOMPARE(d.canvas()->selected(), QStringLiteral("totalen"));
+    const Layout moved = d.canvas()->blocks();
+    QVERIFY(moved != saved);
+
+    QImage shown;
+    on_dialog<FactuurVoorbeeldDialog>(env.prompts(), [&shown](FactuurVoorbeeldDialog& v) {
+        QVERIFY(v.isVisible());
+        const QPixmap pixmap = v.picture()->pixmap();
+        QVERIFY(!pixmap.isNull());
+        // Scaled to fit the window, proportions kept.
+        QVERIFY(pixmap.width() <= v.picture()->width() && pixmap.height() <= v.picture()->height());
+        QVERIFY(pixmap.width() == v.picture()->width() || pixmap.height() == v.picture()->height());
+        shown = v.page();
+    });
+    QTest::mouseClick(top_button(d, "designer_voorbeeld"), Qt::LeftButton);
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Dialog);
+    QCOMPARE(shown.size(), QSize(834, 1179)); // A4 at zoom 1.4
+
+    // Nothing written: the layout file as it was, no PDF left behind, the canvas as dragged.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), file_before);
+    QCOMPARE(QDir(platform::run_temp_dir()).entryList(QDir::Files), temp_before);
+    QCOMPARE(d.canvas()->blocks(), moved);
+
+    // The newest sales invoice (the purchases after it do not count), drawn through the dragged layout.
+    const std::optional<FactuurDocument> newest = load_factuur_document(demo::F2024_003.id);
+    QVERIFY(newest.has_value());
+    const auto draw_with = [&](const Layout& layout, const QString& name) {
+        const QString path = env.path(name);
+        const auto [ok, msg] = draw_factuur_pdf(*newest, load_settings(), layout, path);
+        if (!ok) qWarning() << msg;
+        return path;
+    };
+    const QString as_saved = draw_with(saved, "opgeslagen.pdf");
+    const QString as_moved = draw_with(moved, "versleept.pdf");
+    const TotalRow before = total_row(as_saved);
+    const TotalRow after = total_row(as_moved);
+    QVERIFY(before.amount_right > before.label_x);
+    QCOMPARE_PT(after.label_x - before.label_x, -10 * K);
+    QCOMPARE_PT(after.baseline - before.baseline, -20 * K);
+    QCOMPARE(shown, render_eerste_pagina(as_moved, 1.4f));
+    QVERIFY(shown != render_eerste_pagina(as_saved, 1.4f));
+}
+
+void TestFactuurDesigner::preview_without_sales_invoice_data() {
+    QTest::addColumn<QString>("left"); // the one document kept, empty for none
+    QTest::newRow("no invoices at all") << QString();
+    QTest::newRow("only a purchase") << "inkoop";
+    QTest::newRow("only a credit note") << "creditnota";
+}
+
+void TestFactuurDesigner::preview_without_sales_invoice() {
+    QFETCH(QString, left);
+    TestEnv env;
+    clear_tables({"factuur_regels", "facturen"});
+    if (!left.isEmpty()) insert_document({left, "2024-03-01", {{1, 100.0}}});
+    FactuurDesignerDialog d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(top_button(d, "designer_voorbeeld"), Qt::LeftButton);
+    QCOMPARE(env.prompts().asked().size(), qsizetype(1)); // no preview window
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Information);
+    QCOMPARE(env.prompts().last().title, QStringLiteral("Voorbeeld"));
+    QCOMPARE(env.prompts().last().text, QStringLiteral("Maak eerst een verkoopfactuur aan."));
+    QVERIFY(!QFile::exists(env.path(LAYOUT_FILE)));
+}
+
+void TestFactuurDesigner::failed_preview_shows_the_reason() {
+    TestEnv env;
+    FactuurDesignerDialog d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // The preview's PDF cannot be written where temporary files go.
+    QFile dir(platform::run_temp_dir());
+    const QFile::Permissions was = dir.permissions();
+    QVERIFY(dir.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard([&] { dir.setPermissions(was); });
+    {
+        PlainUserRights plain;
+        QTest::mouseClick(top_button(d, "designer_voorbeeld"), Qt::LeftButton);
+    }
+    QCOMPARE(env.prompts().asked().size(), qsizetype(1)); // no preview window
+    QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
+    QCOMPARE(env.prompts().last().title, QStringLiteral("Voorbeeld"));
+    QVERIFY2(env.prompts().last().text.startsWith(QStringLiteral("Fout: PDF kon niet worden opgeslagen")),
+             qPrintable(env.prompts().last().text));
+    QVERIFY(!QFile::exists(env.path(LAYOUT_FILE)));
 }
 
 QTEST_MAIN(TestFactuurDesigner)

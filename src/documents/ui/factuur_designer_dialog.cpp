@@ -1,13 +1,21 @@
 #include "documents/ui/factuur_designer_dialog.h"
 
+#include "core/db.h"
 #include "core/look.h"
+#include "core/platform.h"
+#include "core/settings.h"
 #include "core/ui/prompts.h"
+#include "documents/factuur_document.h"
+#include "documents/factuur_pdf.h"
 #include "documents/ui/a4_canvas.h"
 #include "documents/ui/block_list_panel.h"
+#include "documents/ui/factuur_voorbeeld_dialog.h"
 #include "documents/ui/layout_edit_command.h"
 #include "documents/ui/properties_panel.h"
+#include "settings/pdf_voorbeeld.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,7 +93,7 @@ void FactuurDesignerDialog::_build() {
     redo_button->setToolTip(QStringLiteral("Opnieuw (Ctrl+Shift+Z)"));
     QPushButton* reset =
         button(QStringLiteral("↺ Standaard herstellen"), QStringLiteral("designer_herstellen"));
-    // The preview button ("👁  Voorbeeld") takes its place here, right before "💾  Opslaan".
+    QPushButton* preview = button(QStringLiteral("👁  Voorbeeld"), QStringLiteral("designer_voorbeeld"));
     QPushButton* save = button(QStringLiteral("💾  Opslaan"), QStringLiteral("designer_opslaan"));
     QPushButton* close = button(QStringLiteral("✕ Sluiten"), QStringLiteral("designer_sluiten"));
     root->addWidget(top);
@@ -143,6 +151,7 @@ void FactuurDesignerDialog::_build() {
     connect(canvas_, &A4Canvas::drag_finished, this, &FactuurDesignerDialog::_drag_finished);
     connect(panel_, &PropertiesPanel::changed, this, &FactuurDesignerDialog::_panel_changed);
     connect(reset, &QPushButton::clicked, this, &FactuurDesignerDialog::_reset);
+    connect(preview, &QPushButton::clicked, this, &FactuurDesignerDialog::_preview);
     connect(save, &QPushButton::clicked, this, &FactuurDesignerDialog::_save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -205,6 +214,36 @@ void FactuurDesignerDialog::_save() {
         this, QStringLiteral("Opgeslagen"),
         QStringLiteral("Template layout opgeslagen.\nDe volgende PDF gebruikt dit ontwerp."));
     emit layout_saved();
+}
+
+void FactuurDesignerDialog::_preview() {
+    const QString title = QStringLiteral("Voorbeeld");
+    std::optional<FactuurDocument> doc;
+    try {
+        if (const std::optional<int> id = laatste_verkoopfactuur_id()) doc = load_factuur_document(*id);
+    } catch (const DbError& e) {
+        prompts::critical(this, title, QStringLiteral("Fout: ") + e.text());
+        return;
+    }
+    if (!doc) {
+        prompts::information(this, title, QStringLiteral("Maak eerst een verkoopfactuur aan."));
+        return;
+    }
+    // The layout as it stands on the canvas, drawn by the same function as every invoice PDF.
+    const QString path = platform::unique_temp_path(QStringLiteral("voorbeeld_"), QStringLiteral(".pdf"));
+    const auto [ok, message] = draw_factuur_pdf(*doc, load_settings(), canvas_->blocks(), path);
+    const QImage page = ok ? render_eerste_pagina(path, 1.4f) : QImage();
+    QFile::remove(path);
+    if (!ok) {
+        prompts::critical(this, title, QStringLiteral("Fout: ") + message);
+        return;
+    }
+    if (page.isNull()) {
+        prompts::critical(this, title, QStringLiteral("Fout: het voorbeeld kon niet worden getekend."));
+        return;
+    }
+    FactuurVoorbeeldDialog dialog(page, this);
+    prompts::exec(dialog);
 }
 
 void FactuurDesignerDialog::_reset() {

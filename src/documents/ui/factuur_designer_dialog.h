@@ -36,6 +36,8 @@ private:
     void _drag_finished();
     void _panel_changed(const QString& field);
     void _save();
+    // Draws the newest sales invoice through the layout on the canvas and shows page 1; writes nothing.
+    void _preview();
     void _reset();
     // Pushes the difference since the last recorded state as one step, if there is one.
     void _record(const QString& text, const QString& merge_key = {});
