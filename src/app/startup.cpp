@@ -2,6 +2,7 @@
 
 #include "app/administratie_slot.h"
 #include "app/main_window.h"
+#include "app/setup_wizard.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
@@ -55,9 +56,10 @@ bool cannot_start(const QString& reason) {
 }
 
 // Opens (creates, migrates) the database. False after telling the user why the program cannot go on. A
-// read-only administration that can still be read opens for reading: the pages show, every save refuses.
-bool open_database(bool folder_read_only) {
-    bool read_only = folder_read_only;
+// read-only administration that can still be read opens for reading (`read_only` set): the pages show,
+// every save refuses.
+bool open_database(bool folder_read_only, bool& read_only) {
+    read_only = folder_read_only;
     try {
         init_db();
     } catch (const DbError& e) {
@@ -115,10 +117,17 @@ int run_velmora(QApplication& app) {
     _apply_ui_scale(&app, scale);
 
     if (aside) tell_settings_set_aside(*aside);
-    if (!open_database(slot.uitkomst() == AdministratieSlot::Uitkomst::NietSchrijfbaar)) return 1;
+    bool read_only = false;
+    if (!open_database(slot.uitkomst() == AdministratieSlot::Uitkomst::NietSchrijfbaar, read_only)) return 1;
 
     MainWindow window;
     window.show();
+    // A company not set up yet gets the wizard; a read-only administration could store none of it.
+    const QString naam = load_settings().value("bedrijf_naam").trimmed();
+    if (!read_only && (naam.isEmpty() || naam == DEFAULT_SETTINGS().value("bedrijf_naam"))) {
+        SetupWizard wizard(&window);
+        prompts::exec(wizard);
+    }
     window.refresh_after_start();
     return app.exec();
 }

@@ -245,7 +245,8 @@ void TestMainWindow::start_up_on_empty_data_dir() {
     Db db = get_db();
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM facturen").toInt(), 5);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM grootboek_rekeningen").toInt(), 19);
-    QVERIFY(env.prompts().asked().isEmpty());
+    QCOMPARE(env.prompts().titles(),
+             QStringList{"Welkom bij Velmora Pro — Eerste instelling"}); // only the first-run wizard
 }
 
 void TestMainWindow::start_up_stops_on_broken_database() {

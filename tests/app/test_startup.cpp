@@ -102,7 +102,8 @@ void TestStartup::second_copy_refused_crashed_copy_taken_over() {
     bool window_shown = false;
     QCOMPARE(start_velmora([&] { window_shown = !QApplication::topLevelWidgets().isEmpty(); }), 0);
     QVERIFY(window_shown);
-    QCOMPARE(texts_of(env.prompts()), QStringList());
+    // Nothing to tell; a new administration only gets the first-run wizard.
+    QCOMPARE(texts_of(env.prompts()), QStringList{"Welkom bij Velmora Pro — Eerste instelling: SetupWizard"});
     QVERIFY(QFile::exists(db_file()));
     QVERIFY(!QFile::exists(QDir(env.data_dir()).filePath("velmora.lock"))); // given back at the end
 }
@@ -143,8 +144,10 @@ void TestStartup::unreadable_settings_kept_aside() {
     QCOMPARE(kept.size(), 1);
     const QString kept_as = QDir(env.data_dir()).filePath(kept.first());
     QCOMPARE(read_file(kept_as), content);
-    QCOMPARE(env.prompts().titles(), QStringList{"Instellingen"});
-    const QString text = env.prompts().last().text;
+    // On the defaults the company is no longer set up, so the wizard follows the warning.
+    QCOMPARE(env.prompts().titles(),
+             (QStringList{"Instellingen", "Welkom bij Velmora Pro — Eerste instelling"}));
+    const QString text = env.prompts().asked().first().text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(settings_file())) &&
                  text.contains(QDir::toNativeSeparators(kept_as)) && text.contains("standaardinstellingen"),
              qPrintable(text));
