@@ -1,9 +1,15 @@
+#include "app/main_window.h"
+#include "core/db.h"
+#include "core/ui/page.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "support/table_clicks.h"
+#include "support/test_env.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolTip>
@@ -17,6 +23,9 @@ private slots:
     void badge_cells_keep_their_status();
     void fixed_width_button_shows_its_tooltip();
     void model_view_paints_and_reports_from_roles();
+    void lists_fit_the_window_data();
+    void lists_fit_the_window();
+    void cut_name_shows_whole_as_tooltip();
 };
 
 namespace {
@@ -53,6 +62,23 @@ public:
         return {};
     }
 };
+const QString LANGE_NAAM = QStringLiteral("Stichting Vrienden van het Openluchtmuseum Zuid-Holland");
+
+// The window with long names in the lists, showing the page of `key` at the given size.
+void toon_pagina(MainWindow& w, const QString& key, QSize size) {
+    Db db = get_db();
+    db.exec("UPDATE klanten SET naam = ?", {LANGE_NAAM});
+    db.exec(
+        "INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, betaalwijze, "
+        "aftrekbaar) VALUES ('2024-04-04', 'Telefoon/Internet', ?, 'KPN', 1234.56, '21%', "
+        "'automatisch incasso', 1)",
+        {LANGE_NAAM});
+    w.resize(size);
+    w.show();
+    w._nav(key);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 void TestRegisterTable::click_reports_key_and_id_of_its_row() {
@@ -149,6 +175,68 @@ void TestRegisterTable::model_view_paints_and_reports_from_roles() {
     card.fit_columns();
     QVERIFY(view->columnWidth(1) >= RegisterDelegate::badge_cell_width("openstaand", 40));
     QVERIFY(!page.grab().isNull());
+}
+
+void TestRegisterTable::lists_fit_the_window_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("verkoop, narrowest") << "verkoop" << QSize(960, 640);
+    QTest::newRow("kosten, narrowest") << "kosten" << QSize(960, 640);
+    QTest::newRow("verkoop, laptop") << "verkoop" << QSize(1366, 768);
+    QTest::newRow("kosten, laptop") << "kosten" << QSize(1366, 768);
+}
+
+// No sideways scrolling at any window size, and the name or description column is the widest of the
+// text columns; where there is room the other columns show their texts whole.
+void TestRegisterTable::lists_fit_the_window() {
+    QFETCH(QString, key);
+    QFETCH(QSize, size);
+    TestEnv env;
+    MainWindow w;
+    toon_pagina(w, key, size);
+    const QList<RegisterCard*> cards = w.pages.value(key)->findChildren<RegisterCard*>();
+    QVERIFY(!cards.isEmpty());
+    for (RegisterCard* card : cards) {
+        QTableView* view = card->view();
+        QVERIFY(view->model()->rowCount() > 0);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QCOMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+        const int buttons = view->model()->columnCount() - 1;
+        const int stretch = 2; // the name or the description
+        QCOMPARE(view->horizontalHeader()->sectionResizeMode(stretch), QHeaderView::Stretch);
+        for (int c = 0; c < buttons; ++c) {
+            if (c == stretch || view->model()->index(0, c).data(RegisterDelegate::BadgeRole).isValid())
+                continue;
+            QVERIFY2(view->columnWidth(stretch) > view->columnWidth(c), qPrintable(QString::number(c)));
+            if (size.width() < 1366) continue;
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                QVERIFY(view->columnWidth(c) >= view->sizeHintForIndex(view->model()->index(r, c)).width());
+        }
+    }
+}
+
+void TestRegisterTable::cut_name_shows_whole_as_tooltip() {
+    TestEnv env;
+    MainWindow w;
+    toon_pagina(w, "verkoop", QSize(960, 640));
+    auto* view = w.pages.value("verkoop")->findChild<RegisterCard*>()->view();
+    QVERIFY(view->model()->rowCount() > 0);
+    auto help_at = [view](int column) {
+        const QPoint at = view->visualRect(view->model()->index(0, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+    };
+    QVERIFY(view->columnWidth(2) < view->fontMetrics().horizontalAdvance(LANGE_NAAM));
+    help_at(2);
+    QTRY_COMPARE(QToolTip::text(), LANGE_NAAM);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // With room enough the date fits whole and needs no tooltip.
+    w.resize(1366, 768);
+    QCoreApplication::processEvents();
+    QVERIFY(view->columnWidth(1) >= view->sizeHintForIndex(view->model()->index(0, 1)).width());
+    help_at(1);
+    QVERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(TestRegisterTable)

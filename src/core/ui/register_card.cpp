@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +22,36 @@ constexpr int CARD_SPACING = 12;
 // Measuring a text costs some microseconds: beyond this many rows the longest text by characters
 // stands in for the widest. Long lists hold numbers, dates and amounts, as wide as they are long.
 constexpr int MEASURED_ROWS = 2000;
+// What the stretching column keeps at least, so a name or description stays readable.
+constexpr int READABLE_STRETCH = 150;
+
+// Fitted widths that fit in `room`: the extra beyond each floor is capped at one level, so the
+// widest fits give way first and no column drops below its floor.
+QList<int> squeezed(const QList<int>& floors, const QList<int>& wants, int room) {
+    int floor_sum = 0, want_sum = 0;
+    for (int c = 0; c < floors.size(); ++c) {
+        floor_sum += floors[c];
+        want_sum += wants[c];
+    }
+    if (want_sum <= room) return wants;
+    int lo = 0, hi = 0;
+    for (int c = 0; c < floors.size(); ++c)
+        hi = std::max(hi, wants[c] - floors[c]);
+    while (lo < hi) { // the highest cap that still fits
+        const int cap = (lo + hi + 1) / 2;
+        int sum = floor_sum;
+        for (int c = 0; c < floors.size(); ++c)
+            sum += std::min(wants[c] - floors[c], cap);
+        if (sum <= room)
+            lo = cap;
+        else
+            hi = cap - 1;
+    }
+    QList<int> out;
+    for (int c = 0; c < floors.size(); ++c)
+        out << floors[c] + std::min(wants[c] - floors[c], lo);
+    return out;
+}
 
 QTableView* model_view(QAbstractItemModel* model) {
     auto* view = new QTableView;
@@ -93,6 +124,8 @@ RegisterCard::RegisterCard(QWidget* page, QTableView* view, const Look& look)
     column->addLayout(header_);
     column->addWidget(make_divider());
 
+    for (int c = 0; c < view_->model()->columnCount() - 1; ++c)
+        heading_widths_ << view_->columnWidth(c);
     view_->horizontalHeader()->setSectionResizeMode(look.stretch_column, QHeaderView::Stretch);
     view_->verticalHeader()->setDefaultSectionSize(look.row_height);
     RegisterDelegate* painted = delegate();
@@ -150,17 +183,59 @@ void RegisterCard::fit_columns(const QList<RegisterCard*>& cards) {
         card->view_->ensurePolished();
     }
     const int limit = look.max_fitted_width > 0 ? look.max_fitted_width : INT_MAX;
+    QList<int> floors, wants;
     for (int c = 0; c < button_column; ++c) {
-        if (c == look.stretch_column) continue;
-        int width = 0, needed = 0;
+        int width = 0, floor = 0, needed = 0;
         for (const RegisterCard* card : cards) {
-            width = std::max(width, card->built_widths_.value(c));
-            needed = std::max(needed, needed_width(card->view_, c));
+            // The stretching column's present width is only what it was stretched to.
+            const int built =
+                c == look.stretch_column ? card->heading_widths_.value(c) : card->built_widths_.value(c);
+            width = std::max(width, built);
+            // Only a width the page set is kept whatever comes; the heading's own width gives way
+            // in a narrow window like any fitted width.
+            if (built != card->heading_widths_.value(c)) floor = std::max(floor, built);
+            if (c != look.stretch_column) needed = std::max(needed, needed_width(card->view_, c));
         }
-        width = std::max(width, std::min(needed, limit));
-        for (RegisterCard* card : cards)
-            card->view_->setColumnWidth(c, width);
+        floors << std::max(floor, cards.first()->view_->horizontalHeader()->minimumSectionSize());
+        wants << std::max(width, std::min(needed, limit));
     }
+    for (RegisterCard* card : cards) {
+        card->group_ = cards;
+        card->floors_ = floors;
+        card->wants_ = wants;
+    }
+    cards.first()->apply_fitted_widths();
+}
+
+void RegisterCard::apply_fitted_widths() {
+    if (floors_.isEmpty()) return;
+    const int stretch = look_.stretch_column;
+    const int last = int(floors_.size());
+    QList<int> floors = floors_, wants = wants_;
+    floors.removeAt(stretch);
+    wants.removeAt(stretch);
+    // Until the card is shown it has no width of its own to fit in. A vertical scroll bar may come
+    // with more rows, so its width is kept free.
+    const int room = isVisible()
+                         ? contentsRect().width() - 2 * view_->frameWidth() -
+                               view_->verticalScrollBar()->sizeHint().width() - view_->columnWidth(last) -
+                               std::max(READABLE_STRETCH, wants_.value(stretch))
+                         : INT_MAX;
+    QList<int> widths = squeezed(floors, wants, room);
+    widths.insert(stretch, 0);
+    for (RegisterCard* card : group_)
+        for (int c = 0; c < last; ++c)
+            if (c != stretch) card->view_->setColumnWidth(c, widths[c]);
+}
+
+void RegisterCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    apply_fitted_widths();
+}
+
+void RegisterCard::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    apply_fitted_widths();
 }
 
 RegisterTable* RegisterCard::table() const {

@@ -45,8 +45,10 @@ public:
 
     // Widens every column but the stretching one and the buttons to its widest text or badge (up to
     // the look's limit), never below the width it was built with, so e-mail addresses, amounts and
-    // late markers are not cut off. Pages call it after filling the table. Cards fitted together
-    // share their widths, so the columns of stacked lists line up.
+    // late markers are not cut off. Where the card is too narrow for all of that (the window at its
+    // least width included) the widest fits give way first, so the stretching column keeps a readable
+    // width and the table never scrolls sideways. Pages call it after filling the table. Cards
+    // fitted together share their widths, so the columns of stacked lists line up.
     void fit_columns();
     static void fit_columns(const QList<RegisterCard*>& cards);
 
@@ -61,12 +63,23 @@ signals:
     // A row button was clicked: its key ("bewerk", "wis", ...) and the row's id.
     void rowAction(const QString& key, int id);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     RegisterCard(QWidget* page, QTableView* view, const Look& look);
+    // Sets the group's widths from the last fit for the card's present width.
+    void apply_fitted_widths();
 
     QHBoxLayout* header_ = nullptr;
     int left_count_ = 0;
     Look look_;
-    QList<int> built_widths_; // taken at the first fit, after the page has set its own widths
+    QList<int> heading_widths_; // what the table gave each column for its heading
+    QList<int> built_widths_;   // taken at the first fit, after the page has set its own widths
+    // The last fit: the cards fitted together, and per column the least and the wanted width.
+    QList<RegisterCard*> group_;
+    QList<int> floors_;
+    QList<int> wants_;
     QTableView* view_;
 };

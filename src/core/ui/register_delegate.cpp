@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -230,8 +232,33 @@ bool RegisterDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
             QToolTip::showText(event->globalPos(), tip, view->viewport());
             return true;
         }
+        // A name cut short in a narrow column can still be read whole.
+        if (index.isValid() && !is_button_cell(index) && !index.data(BadgeRole).isValid() &&
+            !index.data(Qt::ToolTipRole).isValid() && is_elided(option, index)) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            // Names come from outside: never rendered as rich text.
+            QToolTip::showText(
+                event->globalPos(),
+                Qt::mightBeRichText(text)
+                    ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
+                    : text,
+                view->viewport(), option.rect);
+            return true;
+        }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool RegisterDelegate::is_elided(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    if (opt.text.isEmpty()) return false;
+    const QWidget* widget = opt.widget ? opt.widget : view_;
+    const QStyle* style = widget->style();
+    // The item's text area less the margin the style keeps beside the text, as it paints it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).width() - 2 * margin;
+    return opt.fontMetrics.horizontalAdvance(opt.text) > room;
 }
 
 bool RegisterDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -80,6 +80,8 @@ protected:
 
 private:
     bool is_button_cell(const QModelIndex& index) const;
+    // Whether the cell's text is cut short where it is painted.
+    bool is_elided(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QList<RowButton> looks_of(const QModelIndex& button_cell) const;
     // The index in looks_of(cell) of the button under pos, or -1.
     int button_at(const QModelIndex& cell, const QRect& rect, const QPoint& pos) const;

@@ -27,12 +27,6 @@ void KostenPage::_build() {
                              "Betaalwijze", "Aftrekbaar", ""},
                             {.stretch_column = 2, .row_height = 39, .button_spacing = 6});
     table = card->table();
-    // Categories and payment methods come from fixed lists; show them whole.
-    table->fit_column_to(1, KOSTEN_CATS());
-    QStringList methoden;
-    for (const auto& m : BETAALWIJZEN())
-        methoden << m.first;
-    table->fit_column_to(6, methoden);
     lbl_totaal = card->add_info_label(QStringLiteral("Totaal: –"));
     card->add_control_label(QStringLiteral("Categorie:"));
     filter = new QComboBox;
@@ -74,6 +68,7 @@ void KostenPage::refresh() {
         table->set_text(r, 7, k.aftrekbaar.toInt() != 0 ? QStringLiteral("✓") : QStringLiteral("–"));
     }
     lbl_totaal->setText(QStringLiteral("Totaal: ") + fmt_eur(kosten_totaal(rows)));
+    card->fit_columns();
 }
 
 void KostenPage::_on_double(int row) {

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,9 +26,6 @@ namespace {
 
 const QStringList MAANDEN{"Alle maanden", "Januari",  "Februari",  "Maart",   "April",    "Mei",     "Juni",
                           "Juli",         "Augustus", "September", "Oktober", "November", "December"};
-
-// The least width of each column but the stretching name and the buttons.
-const int KOLOM_BREEDTES[] = {110, 90, 0, 100, 90, 110, 110};
 
 } // namespace
 
@@ -62,10 +58,6 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
     card->add_title(titel, kleur);
     totaal = card->add_info_label({}, kleur);
     RegisterTable* t = card->table();
-    for (int c : {0, 1, 3, 4, 5, 6})
-        t->setColumnWidth(c, KOLOM_BREEDTES[c]);
-    // A narrow window scrolls sideways instead of squeezing the name column away.
-    t->horizontalHeader()->setMinimumSectionSize(KOLOM_BREEDTES[1]);
     connect(card, &RegisterCard::rowAction, this, &FacturenPage::_actie);
     connect(t, &QTableWidget::cellDoubleClicked, this, [this, card](int row, int) {
         if (const std::optional<int> id = card->id_at(row)) _bewerk(*id);
