@@ -3,11 +3,11 @@
 // (after an empty editor, so the one-time costs of fonts and style are not counted).
 #include "core/ui/prompts.h"
 #include "large_data.h"
+#include "page_bench.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/factuur_dialog.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <memory>
@@ -79,11 +79,5 @@ static void BM_FactuurDialogOpen1000Lines(benchmark::State& state) {
 BENCHMARK(BM_FactuurDialogOpen1000Lines)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_widget_benchmarks(argc, argv);
 }

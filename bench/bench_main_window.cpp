@@ -2,10 +2,10 @@
 #include "app/main_window.h"
 #include "core/ui/prompts.h"
 #include "large_data.h"
+#include "page_bench.h"
 #include "sales/ui/facturen_page.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -32,23 +32,10 @@ static void BM_VerkoopPageRefresh(benchmark::State& state) {
     use_large_data();
     prompts::Responder quiet;
     FacturenPage page(QStringLiteral("verkoop"));
-    page.resize(1060, 720);
-    page.show();
-    page.refresh();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        page.refresh();
-        QApplication::processEvents();
-    }
+    time_page_refreshes(state, page);
 }
 BENCHMARK(BM_VerkoopPageRefresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_widget_benchmarks(argc, argv);
 }

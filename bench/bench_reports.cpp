@@ -5,11 +5,11 @@
 #include "books/ui/grootboek_page.h"
 #include "core/ui/prompts.h"
 #include "large_data.h"
+#include "page_bench.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QStyleFactory>
 #include <benchmark/benchmark.h>
 
 // One refresh of the dashboard while it is shown: every figure computed, the cards made anew.
@@ -17,14 +17,7 @@ static void BM_DashboardRefresh(benchmark::State& state) {
     use_large_data();
     prompts::Responder quiet;
     DashboardPage page;
-    page.resize(1060, 720);
-    page.show();
-    page.refresh();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        page.refresh();
-        QApplication::processEvents();
-    }
+    time_page_refreshes(state, page);
 }
 BENCHMARK(BM_DashboardRefresh)->Unit(benchmark::kMillisecond);
 
@@ -35,14 +28,7 @@ static void BM_GrootboekYear(benchmark::State& state) {
     GrootboekPage page;
     page.van->setDate(QDate(2024, 1, 1));
     page.tot->setDate(QDate(2024, 12, 31));
-    page.resize(1060, 720);
-    page.show();
-    page.refresh();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        page.refresh();
-        QApplication::processEvents();
-    }
+    time_page_refreshes(state, page);
 }
 BENCHMARK(BM_GrootboekYear)->Unit(benchmark::kMillisecond);
 
@@ -71,11 +57,5 @@ static void BM_BoekhouderZipYear(benchmark::State& state) {
 BENCHMARK(BM_BoekhouderZipYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_widget_benchmarks(argc, argv);
 }

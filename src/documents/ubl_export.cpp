@@ -9,6 +9,7 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
+#include "documents/ubl_syntax.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,16 +18,7 @@
 
 namespace {
 
-const QString NS_INVOICE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString NS_CREDITNOTE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
-const QString NS_CAC =
-    QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
-const QString NS_CBC = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-
-// Amounts in whole cents, rounded as the printed figures are (exact decimal value, ties to even).
-qint64 centen(double bedrag) {
-    return fmt_decimaal(bedrag, 2).remove(QLatin1Char('.')).toLongLong();
-}
+using namespace ubl;
 
 QString bedrag_tekst(qint64 c) {
     return fmt_decimaal(double(c) / 100.0, 2);

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/platform.h"
+#include "documents/ubl_syntax.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,7 @@
 
 namespace {
 
-const QString NS_INVOICE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString NS_CREDITNOTE = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
-const QString NS_CAC =
-    QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
-const QString NS_CBC = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-
-qint64 centen(double bedrag) {
-    return fmt_decimaal(bedrag, 2).remove(QLatin1Char('.')).toLongLong();
-}
+using namespace ubl;
 
 QString nummer_sleutel(const QString& s) {
     QString n = s.toUpper();
