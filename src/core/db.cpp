@@ -4,6 +4,7 @@
 
 #include <QAtomicInteger>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
@@ -11,6 +12,11 @@ constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
 int& busy_timeout_ms() {
     static int ms = DEFAULT_BUSY_TIMEOUT_MS;
     return ms;
+}
+
+bool& disk_sync() {
+    static bool on = true;
+    return on;
 }
 
 QString next_connection_name() {
@@ -41,6 +47,7 @@ Db::Db(const QString& path) : name_(next_connection_name()) {
             throw DbError(QStringLiteral("Database kan niet worden geopend: ") + path);
         throw error;
     }
+    if (!disk_sync()) QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 Db::Db(Db&& other) noexcept : name_(std::move(other.name_)), in_transaction_(other.in_transaction_) {
@@ -143,6 +150,10 @@ void Transaction::commit() {
 
 void set_busy_timeout_for_tests(int milliseconds) {
     busy_timeout_ms() = milliseconds < 0 ? DEFAULT_BUSY_TIMEOUT_MS : milliseconds;
+}
+
+void set_disk_sync_for_tests(bool on) {
+    disk_sync() = on;
 }
 
 Db get_db() {

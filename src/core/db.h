@@ -73,6 +73,10 @@ Db get_db();
 // fails with "database is locked". Users get 5 s; tests that lock the file on purpose need not wait.
 void set_busy_timeout_for_tests(int milliseconds); // a negative value returns to the 5 s
 
+// Whether each commit waits until the disk has it. Tests on a throw-away folder switch it off (a
+// killed process still leaves every committed row in the operating system's hands); users always sync.
+void set_disk_sync_for_tests(bool on);
+
 // QSqlQuery::next that tells a failed step (a damaged page, a lost disk) from the end of the rows: it
 // throws DbError, so no figure is ever made of part of the rows.
 bool next_row(QSqlQuery& q);

@@ -7,6 +7,10 @@ QHash<QString, QString>& overrides() {
     static QHash<QString, QString> h;
     return h;
 }
+QHash<QString, long>& deadlines() {
+    static QHash<QString, long> h;
+    return h;
+}
 QString& ca_bundle() {
     static QString s;
     return s;
@@ -28,5 +32,14 @@ QString test_ca_bundle() {
 }
 void set_test_ca_bundle(const QString& path) {
     ca_bundle() = path;
+}
+long deadline_ms(const QString& name, long real_ms) {
+    return deadlines().value(name, real_ms);
+}
+void set_deadline_for_tests(const QString& name, long ms) {
+    if (ms <= 0)
+        deadlines().remove(name);
+    else
+        deadlines().insert(name, ms);
 }
 } // namespace outside

@@ -9,4 +9,9 @@ QString endpoint(const QString& name, const QString& real_url);
 void set_endpoint_for_tests(const QString& name, const QString& url); // empty url removes it
 QString test_ca_bundle();                                             // empty for users
 void set_test_ca_bundle(const QString& path);
+
+// How long a whole exchange with a party may take. Tests of the cut-off need not wait the real
+// deadline: they set a short one (0 removes it again).
+long deadline_ms(const QString& name, long real_ms);
+void set_deadline_for_tests(const QString& name, long ms);
 } // namespace outside

@@ -180,7 +180,9 @@ FactuurExtractie post(const QByteArray& body, const QString& key) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, TIMEOUT_MS); // the whole exchange, not only silence
+    curl_easy_setopt(
+        curl, CURLOPT_TIMEOUT_MS,
+        outside::deadline_ms(QStringLiteral("gemini"), TIMEOUT_MS)); // the whole exchange, not only silence
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L); // a trace would show the key
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

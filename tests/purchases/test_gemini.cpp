@@ -203,14 +203,18 @@ private slots:
         QVERIFY(!r->subtotaal && !r->totaal && r->regels.isEmpty());
     }
 
-    void trickling_server_is_cut_off_after_30_seconds() {
+    void trickling_server_is_cut_off_at_the_deadline() {
+        // The deadline covers the whole exchange, so a server that keeps sending a byte a second is
+        // cut off all the same; a short deadline shows it without waiting the real 30 s.
+        outside::set_deadline_for_tests("gemini", 2000);
         QElapsedTimer t;
         t.start();
         const std::optional<FactuurExtractie> r = parse_invoice_gemini(pdf_, "druppel");
         const qint64 ms = t.elapsed();
+        outside::set_deadline_for_tests("gemini", 0);
         QVERIFY(r && r->is_fout());
         QVERIFY2(r->fout->contains("timed out", Qt::CaseInsensitive), qPrintable(*r->fout));
-        QVERIFY2(ms >= 29500 && ms < 33000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 1900 && ms < 5000, qPrintable(QString::number(ms)));
     }
 
     void certificate_of_another_ca_fails() {

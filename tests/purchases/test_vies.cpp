@@ -259,13 +259,15 @@ private slots:
 
     void silent_server_times_out() {
         use_stub();
+        outside::set_deadline_for_tests("vies", 1500); // the real 8 s need not be waited for
         QElapsedTimer t;
         t.start();
         const ViesResult r = vies_check("NLHANG");
         const qint64 ms = t.elapsed();
+        outside::set_deadline_for_tests("vies", 0);
         QVERIFY(!r.ok);
         QVERIFY2(r.message.startsWith("VIES fout: "), qPrintable(r.message));
-        QVERIFY2(ms >= 7500 && ms < 9500, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 1400 && ms < 4000, qPrintable(QString::number(ms)));
     }
 
     void untrusted_certificate_fails() {

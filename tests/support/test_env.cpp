@@ -17,6 +17,7 @@ TestEnv::TestEnv(bool with_database, const QDate& pinned_today)
     set_today_for_tests(pinned_today);
     platform::set_hand_over_for_tests([](const QString&, const QString&) {});
     set_busy_timeout_for_tests(100); // a locked database fails fast instead of after 5 s
+    set_disk_sync_for_tests(false);  // the folder is thrown away; waiting for the disk tests nothing
     if (with_database) init_db();
 }
 
@@ -26,6 +27,7 @@ TestEnv::~TestEnv() {
         QTest::qFail("a scripted dialog never opened", __FILE__, __LINE__);
     responder_.reset();
     set_busy_timeout_for_tests(-1);
+    set_disk_sync_for_tests(true);
     platform::set_hand_over_for_tests({});
     set_today_for_tests(QDate());
     QDir::setCurrent(old_cwd_);
