@@ -1,5 +1,6 @@
 #include "documents/smtp_mail.h"
 
+#include "core/curl_session.h"
 #include "core/outside.h"
 #include "core/settings.h"
 #include "documents/mail_message.h"
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
-#include <curl/curl.h>
-#include <mutex>
 
 const QString SMTP_NIET_GECONFIGUREERD =
     QStringLiteral("SMTP niet geconfigureerd. Stel SMTP in onder Instellingen.");
@@ -55,46 +54,28 @@ bool digits_only(const QString& s) {
     return true;
 }
 
-struct CurlHandles {
-    CURL* curl = nullptr;
-    curl_slist* rcpt = nullptr;
-    ~CurlHandles() {
-        curl_slist_free_all(rcpt);
-        if (curl) curl_easy_cleanup(curl); // sends QUIT on a connection that is still open
-    }
+// A recipient list that outlives the session using it.
+struct Recipients {
+    curl_slist* list = nullptr;
+    ~Recipients() { curl_slist_free_all(list); }
 };
-
-void init_curl() {
-    static std::once_flag curl_ready;
-    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // What sending and the connection test share: where to connect, TLS always and verified, the login,
 // the time-outs, and how the answer reads.
 struct Connection {
-    QByteArray url, user, pass, ca;
-    long timeout;
-    char errbuf[CURL_ERROR_SIZE] = {};
+    QByteArray user, pass;
+    CurlSession session{"smtp,smtps"};
 
-    Connection(const Settings& s, const QString& host, const QString& login, long timeout_seconds)
-        : timeout(timeout_seconds) {
+    Connection(const Settings& s, const QString& host, const QString& login, long timeout,
+               Transfer& transfer) {
+        if (!session.ok()) return;
         // Tests map the address to their local server; users always get their own server.
         const QString real_url = smtp_url(host, s.value("smtp_port", "587"));
-        url = outside::endpoint(real_url, real_url).toUtf8();
         user = login.toUtf8();
         pass = s.value("smtp_pass").toUtf8();
-        ca = outside::test_ca_bundle().toLocal8Bit();
-    }
-
-    void apply(CURL* c, Transfer& transfer) {
-        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        CURL* c = session.handle();
+        session.set_url(outside::endpoint(real_url, real_url));
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, server_line);
@@ -108,10 +89,7 @@ struct Connection {
     std::pair<bool, QString> outcome(CURLcode rc, const Transfer& transfer) const {
         if (rc == CURLE_OK) return {true, QString()};
         if (rc == CURLE_ABORTED_BY_CALLBACK && !transfer.logged_in) return {false, SMTP_GEEN_AANMELDING};
-        QString text = QString::fromUtf8(curl_easy_strerror(rc));
-        const QString detail = QString::fromUtf8(errbuf).trimmed();
-        if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
-        return {false, text};
+        return {false, session.error_text(rc)};
     }
 };
 
@@ -154,25 +132,20 @@ std::pair<bool, QString> send_mail_smtp(const QString& to, const QString& subjec
             attachment_name.isEmpty() ? QFileInfo(attachment_path).fileName() : attachment_name;
     }
 
-    init_curl();
-
     Transfer transfer;
     transfer.data = build_mail_message(m);
 
-    // Declared before the handles: the QUIT at cleanup may still write into its error buffer.
-    Connection conn(s, host, user, TIMEOUT_SECONDS);
-    CurlHandles h;
-    h.curl = curl_easy_init();
-    if (!h.curl) return {false, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))};
-    CURL* c = h.curl;
-    conn.apply(c, transfer);
+    Recipients rcpt_list;
+    Connection conn(s, host, user, TIMEOUT_SECONDS, transfer);
+    if (!conn.session.ok()) return {false, conn.session.error_text(CURLE_FAILED_INIT)};
+    CURL* c = conn.session.handle();
 
     const QByteArray mail_from = "<" + conn.user + ">";
     // The envelope recipient is the text as typed, but never with a line break in it.
     const QByteArray rcpt = mail_one_line(to).trimmed().toUtf8();
-    h.rcpt = curl_slist_append(nullptr, rcpt.constData());
+    rcpt_list.list = curl_slist_append(nullptr, rcpt.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail_from.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, h.rcpt);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt_list.list);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, read_message);
     curl_easy_setopt(c, CURLOPT_READDATA, &transfer);
@@ -187,15 +160,12 @@ std::pair<bool, QString> test_smtp_verbinding(const Settings& s) {
     const QString host = s.value("smtp_host").trimmed();
     const QString user = mail_one_line(s.value("smtp_user")).trimmed();
     if (host.isEmpty() || user.isEmpty()) return {false, SMTP_NIET_GECONFIGUREERD};
-    init_curl();
     Transfer transfer;
-    Connection conn(s, host, user, TEST_TIMEOUT_SECONDS);
-    CurlHandles h;
-    h.curl = curl_easy_init();
-    if (!h.curl) return {false, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))};
-    conn.apply(h.curl, transfer);
+    Connection conn(s, host, user, TEST_TIMEOUT_SECONDS, transfer);
+    if (!conn.session.ok()) return {false, conn.session.error_text(CURLE_FAILED_INIT)};
+    CURL* c = conn.session.handle();
     // NOOP without recipients: libcurl logs in, sends NOOP and ends with QUIT; no message goes out.
-    curl_easy_setopt(h.curl, CURLOPT_CUSTOMREQUEST, "NOOP");
-    curl_easy_setopt(h.curl, CURLOPT_NOBODY, 1L);
-    return conn.outcome(curl_easy_perform(h.curl), transfer);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    return conn.outcome(curl_easy_perform(c), transfer);
 }

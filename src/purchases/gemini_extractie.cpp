@@ -1,5 +1,6 @@
 #include "purchases/gemini_extractie.h"
 
+#include "core/curl_session.h"
 #include "core/outside.h"
 #include "core/settings.h"
 
@@ -9,8 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-
-#include <curl/curl.h>
 
 using json = nlohmann::json;
 
@@ -150,59 +149,17 @@ QString left_code_points(const QString& s, qsizetype n) {
     return ucs.size() <= n ? s : QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()), n);
 }
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<QByteArray*>(user);
-    if (body->size() + qsizetype(size * count) > MAX_ANTWOORD) return 0; // ends the transfer
-    body->append(data, qsizetype(size * count));
-    return size * count;
-}
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
 FactuurExtractie post(const QByteArray& body, const QString& key) {
-    static CurlGlobal global;
-    CURL* curl = curl_easy_init();
-    if (!curl) return fout(QStringLiteral("Verbinding kon niet worden opgezet."));
     // The key travels in a header, never in the address, which ends up in error texts.
-    const QByteArray url = outside::endpoint(QStringLiteral("gemini"), GEMINI_URL).toUtf8();
-    const QByteArray ca = outside::test_ca_bundle().toLocal8Bit();
-    const QByteArray key_header = "x-goog-api-key: " + key.toUtf8();
-    QByteArray response;
-    char errbuf[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, key_header.constData());
-    headers = curl_slist_append(headers, "Expect:"); // no wait for a "100 Continue" before the body
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(
-        curl, CURLOPT_TIMEOUT_MS,
-        outside::deadline_ms(QStringLiteral("gemini"), TIMEOUT_MS)); // the whole exchange, not only silence
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L); // a trace would show the key
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
-    if (rc != CURLE_OK)
-        return fout(errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc)));
-    if (status >= 400)
-        return fout(QStringLiteral("HTTP %1: ").arg(status) +
-                    left_code_points(QString::fromUtf8(response), 200));
-    return gemini_lees_antwoord(response);
+    const HttpsAnswer a =
+        https_post(outside::endpoint(QStringLiteral("gemini"), GEMINI_URL),
+                   {"Content-Type: application/json", "x-goog-api-key: " + key.toUtf8()}, body,
+                   outside::deadline_ms(QStringLiteral("gemini"), TIMEOUT_MS), MAX_ANTWOORD);
+    if (!a.ok) return fout(a.error);
+    if (a.status >= 400)
+        return fout(QStringLiteral("HTTP %1: ").arg(a.status) +
+                    left_code_points(QString::fromUtf8(a.body), 200));
+    return gemini_lees_antwoord(a.body);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "purchases/vies.h"
 
+#include "core/curl_session.h"
 #include "core/outside.h"
 
 #include <QBuffer>
@@ -7,8 +8,6 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <curl/curl.h>
 
 namespace {
 
@@ -22,11 +21,6 @@ ViesResult failure(const QString& message) {
     return {false, {}, {}, message};
 }
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
 // The faultstring of a SOAP fault, for the error text of an HTTP error status; empty when absent.
 QString fault_string(const QByteArray& body) {
     QXmlStreamReader xml(body);
@@ -37,10 +31,6 @@ QString fault_string(const QByteArray& body) {
     }
     return {};
 }
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 
 } // namespace
 
@@ -119,39 +109,14 @@ ViesResult vies_check(const QString& btwnr) {
         if (vat.size() < 4) return failure(QStringLiteral("BTW-nummer te kort."));
         const QByteArray body = vies_request_body(vat.left(2), vat.mid(2));
 
-        static CurlGlobal global;
-        CURL* curl = curl_easy_init();
-        if (!curl) return failure(QStringLiteral("VIES fout: verbinding kon niet worden opgezet."));
-        const QByteArray url = outside::endpoint(QStringLiteral("vies"), VIES_URL).toUtf8();
-        const QByteArray ca = outside::test_ca_bundle().toLocal8Bit();
-        QByteArray response;
-        char errbuf[CURL_ERROR_SIZE] = {};
-        curl_slist* headers = nullptr;
-        headers = curl_slist_append(headers, "Content-Type: text/xml;charset=UTF-8");
-        headers = curl_slist_append(headers, "SOAPAction;"); // ';' sends the header with an empty value
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, outside::deadline_ms(QStringLiteral("vies"), TIMEOUT_MS));
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-        const CURLcode rc = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
-
-        if (rc != CURLE_OK) {
-            const QString text =
-                errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
-            return failure(QStringLiteral("VIES fout: ") + text);
-        }
+        // The answer is a short SOAP envelope; a megabyte is far more than any real one.
+        const HttpsAnswer a =
+            https_post(outside::endpoint(QStringLiteral("vies"), VIES_URL),
+                       {"Content-Type: text/xml;charset=UTF-8", "SOAPAction;"}, // ';' sends an empty value
+                       body, outside::deadline_ms(QStringLiteral("vies"), TIMEOUT_MS), 1024 * 1024);
+        if (!a.ok) return failure(QStringLiteral("VIES fout: ") + a.error);
+        const long status = a.status;
+        const QByteArray& response = a.body;
         if (status >= 400) {
             const QString fault = fault_string(response);
             return failure(QStringLiteral("VIES fout: HTTP %1").arg(status) +
