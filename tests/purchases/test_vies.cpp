@@ -2,6 +2,7 @@
 #include "purchases/ui/leverancier_dialog.h"
 #include "purchases/vies.h"
 #include "sales/ui/klant_dialog.h"
+#include "support/https_stub.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
 
@@ -18,11 +19,6 @@
 
 namespace {
 
-// The local HTTPS stand-in for the VIES service lives beside this test.
-QString stub_script() {
-    return QStringLiteral(VELMORA_TEST_SUPPORT "/vies_stub.py");
-}
-
 const QString PATH = QStringLiteral("/taxation_customs/vies/services/checkVatService");
 const QString VIES_NS = QStringLiteral("urn:ec.europa.eu:taxud:vies:services:checkVat:types");
 
@@ -30,49 +26,25 @@ const QString VIES_NS = QStringLiteral("urn:ec.europa.eu:taxud:vies:services:che
 
 class TestVies : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QProcess server_;
-    QString url_;
+    std::unique_ptr<HttpsStub> server_;
 
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
-    QList<QJsonObject> requests() const {
-        QFile f(file("requests.log"));
-        QList<QJsonObject> out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QJsonDocument::fromJson(line).object();
-        return out;
-    }
+    QList<QJsonObject> requests() const { return server_->requests(); }
 
     // Points the check at the stub and trusts the test CA, as tests may; users never get either.
     void use_stub(bool trust = true) {
-        outside::set_endpoint_for_tests("vies", url_);
-        outside::set_test_ca_bundle(trust ? test_certificates::ca_file() : QString());
+        server_->use();
+        if (!trust) outside::set_test_ca_bundle({});
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QVERIFY2(test_certificates::error().isEmpty(), qPrintable(test_certificates::error()));
-        QVERIFY(QFile::exists(stub_script()));
-        server_.start("/usr/bin/python3", {stub_script(), test_certificates::server_cert(),
-                                           test_certificates::server_key(), file("requests.log")});
-        QVERIFY(server_.waitForStarted(10000));
-        QVERIFY2(server_.waitForReadyRead(10000), server_.readAllStandardError().constData());
-        const int port = server_.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
-        url_ = QStringLiteral("https://localhost:%1%2").arg(port).arg(PATH);
+        server_ = std::make_unique<HttpsStub>("vies_stub.py", "vies", PATH);
+        QVERIFY2(server_->error().isEmpty(), qPrintable(server_->error()));
     }
 
-    void cleanupTestCase() {
-        server_.kill();
-        server_.waitForFinished(5000);
-        outside::set_endpoint_for_tests("vies", {});
-        outside::set_test_ca_bundle({});
-    }
+    void cleanupTestCase() { server_.reset(); }
 
-    void init() { QFile::remove(file("requests.log")); }
+    void init() { server_->clear(); }
 
     void normalises_input_data() {
         QTest::addColumn<QString>("input");

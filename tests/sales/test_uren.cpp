@@ -321,7 +321,7 @@ private slots:
                                          << "locked";
         QTest::newRow("start number not whole") << "startnr"
                                                 << "Fout"
-                                                << "";
+                                                << "Startnummer 'tien' is geen geheel getal.";
     }
     void refused_conversions_write_nothing() {
         QFETCH(QString, fault);

@@ -1,53 +1,8 @@
 #include "support/gemini_server.h"
 
-#include "core/outside.h"
-#include "support/test_certificates.h"
-
-#include <QFile>
-#include <QJsonDocument>
-
-GeminiServer::GeminiServer() {
-    if (!test_certificates::error().isEmpty()) {
-        error_ = test_certificates::error();
-        return;
-    }
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(VELMORA_TEST_SUPPORT "/gemini_stub.py"), test_certificates::server_cert(),
-                    test_certificates::server_key(), dir_.filePath(QStringLiteral("requests.log"))});
-    if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(10000)) {
-        error_ = QStringLiteral("gemini_stub.py: ") + QString::fromLocal8Bit(process_.readAllStandardError());
-        return;
-    }
-    const int port = process_.readLine().trimmed().toInt();
-    if (port <= 0) error_ = QStringLiteral("gemini_stub.py gave no port");
-    url_ = QStringLiteral("https://localhost:%1%2").arg(port).arg(path());
-}
-
-GeminiServer::~GeminiServer() {
-    outside::set_endpoint_for_tests(QStringLiteral("gemini"), {});
-    outside::set_test_ca_bundle({});
-    process_.kill();
-    process_.waitForFinished(5000);
-}
+GeminiServer::GeminiServer()
+    : HttpsStub(QStringLiteral("gemini_stub.py"), QStringLiteral("gemini"), path()) {}
 
 QString GeminiServer::path() {
     return QStringLiteral("/v1/models/gemini-2.5-flash:generateContent");
-}
-
-void GeminiServer::use(const QString& ca_file) {
-    outside::set_endpoint_for_tests(QStringLiteral("gemini"), url_);
-    outside::set_test_ca_bundle(ca_file.isEmpty() ? test_certificates::ca_file() : ca_file);
-}
-
-QList<QJsonObject> GeminiServer::requests() const {
-    QFile f(dir_.filePath(QStringLiteral("requests.log")));
-    QList<QJsonObject> out;
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
-
-void GeminiServer::clear() {
-    QFile::remove(dir_.filePath(QStringLiteral("requests.log")));
 }

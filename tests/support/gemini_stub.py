@@ -1,7 +1,7 @@
 # A local HTTPS stand-in for the Gemini generateContent service, for tests. The API key picks the
 # answer; each request (path, headers with lower-case names, body) and the answer to it is written as one
 # JSON line to a log before answering.
-import http.server, json, ssl, sys, time
+import http.server, https_stub, json, sys, time
 cert, key, log = sys.argv[1:4]
 
 def candidate(text):
@@ -39,9 +39,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get('Content-Length', 0))).decode('utf-8')
         scenario = self.headers.get('x-goog-api-key', '')
         status, text = ANSWERS.get(scenario, ANSWERS['goed'])
-        with open(log, 'a') as f:
-            f.write(json.dumps({'path': self.path, 'headers': {k.lower(): v for k, v in self.headers.items()},
-                                'body': body, 'answer': text}) + '\n')
+        https_stub.log_request(log, {'path': self.path, 'headers': {k.lower(): v for k, v in self.headers.items()},
+                                      'body': body, 'answer': text})
         if scenario == 'druppel':  # a server that keeps talking, one byte a second
             self.send_response(200)
             self.send_header('Content-Type', 'application/json')
@@ -62,10 +61,4 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-server.daemon_threads = True
-ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.load_cert_chain(cert, key)
-server.socket = ctx.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
+https_stub.serve(Handler, cert, key)

@@ -1,6 +1,6 @@
 # A local HTTPS stand-in for the VIES service, for tests. It answers by the VAT number asked and
 # writes each request (path, headers, body) as one JSON line to a log.
-import http.server, json, re, ssl, sys, time
+import http.server, https_stub, json, re, sys, time
 cert, key, log = sys.argv[1:4]
 NS = 'urn:ec.europa.eu:taxud:vies:services:checkVat:types'
 def envelope(inner):
@@ -26,9 +26,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get('Content-Length', 0))).decode('utf-8')
-        with open(log, 'a') as f:
-            f.write(json.dumps({'path': self.path, 'content_type': self.headers.get('Content-Type'),
-                                'soapaction': self.headers.get('SOAPAction'), 'body': body}) + '\n')
+        https_stub.log_request(log, {'path': self.path, 'content_type': self.headers.get('Content-Type'),
+                                      'soapaction': self.headers.get('SOAPAction'), 'body': body})
         m = re.search(r'vatNumber>([^<]*)<', body)
         number = m.group(1) if m else ''
         if number == 'HANG':
@@ -41,10 +40,4 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header('Content-Length', str(len(data)))
         self.end_headers()
         self.wfile.write(data)
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-server.daemon_threads = True
-ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.load_cert_chain(cert, key)
-server.socket = ctx.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
+https_stub.serve(Handler, cert, key)
