@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/ui/prompts.h"
 #include "core/ui/style.h"
+#include "settings/backup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +108,9 @@ int run_velmora(QApplication& app) {
         return 1;
     }
 
+    // What a restore broken off last time left beside the files, dealt with before anything reads them.
+    const QString herstel = herstel_melding(ruim_herstel_resten());
+
     const std::optional<SetAsideSettings> aside = set_aside_unreadable_settings();
     const double scale = parse_ui_scale(load_settings().value("ui_scale", "1.0"));
 
@@ -116,6 +120,7 @@ int run_velmora(QApplication& app) {
     install_palette(app);
     _apply_ui_scale(&app, scale);
 
+    if (!herstel.isEmpty()) prompts::warning(nullptr, QStringLiteral("Backup terugzetten"), herstel);
     if (aside) tell_settings_set_aside(*aside);
     bool read_only = false;
     if (!open_database(slot.uitkomst() == AdministratieSlot::Uitkomst::NietSchrijfbaar, read_only)) return 1;

@@ -53,21 +53,29 @@ std::optional<double> verschil(const QString& plus, const QString& min) {
     return double(*p - *m) / 100.0;
 }
 
+// ING's export in Dutch, and the same columns under their English names.
 Gelezen lees_ing(const Velden& v) {
+    const auto kolom = [&](const char* nl, const char* en) {
+        return v.heeft(nl) || !v.heeft(en) ? QString::fromLatin1(nl) : QString::fromLatin1(en);
+    };
     Gelezen g;
-    g.datum = v.veld("datum");
+    g.datum = v.veld(kolom("datum", "date"));
     // The bank puts the payer's name in one column and the reference (the invoice number) in another.
-    g.omschrijving =
-        samengevoegd({v.eerste_gevuld({"naam / omschrijving", "omschrijving"}), v.veld("mededelingen")});
-    if (v.heeft("af bij") && v.heeft("bedrag (eur)")) {
-        const std::optional<double> bedrag = lees_bedrag(v.veld("bedrag (eur)"));
-        const QString richting = v.veld("af bij").toLower();
-        if (bedrag && richting == QLatin1String("bij"))
+    g.omschrijving = samengevoegd({v.eerste_gevuld({kolom("naam / omschrijving", "name / description"),
+                                                    kolom("omschrijving", "description")}),
+                                   v.veld(kolom("mededelingen", "notifications"))});
+    const QString richting_kolom = kolom("af bij", "debit/credit");
+    const QString bedrag_kolom = kolom("bedrag (eur)", "amount (eur)");
+    if (v.heeft(richting_kolom) && v.heeft(bedrag_kolom)) {
+        const std::optional<double> bedrag = lees_bedrag(v.veld(bedrag_kolom));
+        const QString richting = v.veld(richting_kolom).toLower();
+        if (bedrag && (richting == QLatin1String("bij") || richting == QLatin1String("credit")))
             g.bedrag = *bedrag;
-        else if (bedrag && richting == QLatin1String("af"))
+        else if (bedrag && (richting == QLatin1String("af") || richting == QLatin1String("debit")))
             g.bedrag = -*bedrag;
     } else {
-        g.bedrag = verschil(v.veld("bij (eur)"), v.veld("af (eur)"));
+        g.bedrag =
+            verschil(v.veld(kolom("bij (eur)", "credit (eur)")), v.veld(kolom("af (eur)", "debit (eur)")));
     }
     return g;
 }
@@ -126,24 +134,19 @@ QString veldental_fout(qsizetype regel, qsizetype velden, qsizetype verwacht, bo
 
 // ABN AMRO's TAB export has no header: account, currency, date, opening and closing balance, value
 // date, amount, description (padded in chunks of 32 characters).
-bool is_abn_tab(const QList<QStringList>& records) {
+constexpr int ABN_TAB_VELDEN = 8;
+
+bool is_abn_tab(const QStringList& eerste) {
     static const QRegularExpression acht_cijfers(QStringLiteral("^[0-9]{8}$"));
-    return !records.isEmpty() && records.first().size() >= 3 &&
-           acht_cijfers.match(records.first().at(2).trimmed()).hasMatch();
+    return eerste.size() >= 3 && acht_cijfers.match(eerste.at(2).trimmed()).hasMatch();
 }
 
-BankInlezing lees_abn_tab(const QList<QStringList>& records) {
-    constexpr int VELDEN = 8;
-    BankInlezing uit;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QStringList& r = records[i];
-        if (r.size() != VELDEN) {
-            uit.fout = veldental_fout(i + 1, r.size(), VELDEN, false);
-            return uit;
-        }
-        neem_op(uit, {r[2].trimmed(), r[7].simplified(), lees_bedrag(r[6])});
-    }
-    return uit;
+// A record of separators only (";;;;" below a spreadsheet's table) says nothing; it is passed over like
+// a blank line, without counting as skipped.
+bool alleen_leeg(const QStringList& record) {
+    for (const QString& veld : record)
+        if (!veld.trimmed().isEmpty()) return false;
+    return true;
 }
 
 } // namespace
@@ -158,19 +161,6 @@ QChar bank_scheidingsteken(const QString& text) {
 }
 
 BankInlezing lees_bank_csv(const QString& text, const QString& layout) {
-    QList<QStringList> records;
-    try {
-        records = read_csv(text, bank_scheidingsteken(text));
-    } catch (const CsvError& e) {
-        return {{}, 0, e.text()};
-    }
-    if (layout == QLatin1String("ABN AMRO") && is_abn_tab(records)) return lees_abn_tab(records);
-
-    BankInlezing uit;
-    if (records.isEmpty()) return uit;
-    QStringList koppen;
-    for (const QString& k : records.first())
-        koppen << k.trimmed().toLower();
     Gelezen (*lees)(const Velden&) = lees_generiek;
     if (layout == QLatin1String("ING"))
         lees = lees_ing;
@@ -178,12 +168,39 @@ BankInlezing lees_bank_csv(const QString& text, const QString& layout) {
         lees = lees_rabobank;
     else if (layout == QLatin1String("ABN AMRO"))
         lees = lees_abn_amro;
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        if (records[i].size() != koppen.size()) {
-            uit.fout = veldental_fout(i + 1, records[i].size(), koppen.size(), true);
-            return uit;
+
+    // Record by record: a file of millions of records never lives in memory as records.
+    BankInlezing uit;
+    QStringList koppen;
+    bool abn_tab = false;
+    qsizetype nummer = 0;
+    const auto record = [&](const QStringList& r) {
+        ++nummer;
+        if (nummer == 1) {
+            abn_tab = layout == QLatin1String("ABN AMRO") && is_abn_tab(r);
+            if (!abn_tab) {
+                for (const QString& k : r)
+                    koppen << k.trimmed().toLower();
+                return true;
+            }
         }
-        neem_op(uit, lees(Velden(koppen, records[i])));
+        if (alleen_leeg(r)) return true;
+        const qsizetype verwacht = abn_tab ? ABN_TAB_VELDEN : koppen.size();
+        if (r.size() != verwacht) {
+            uit.fout = veldental_fout(nummer, r.size(), verwacht, !abn_tab);
+            return false;
+        }
+        if (abn_tab)
+            neem_op(uit, {r[2].trimmed(), r[7].simplified(), lees_bedrag(r[6])});
+        else
+            neem_op(uit, lees(Velden(koppen, r)));
+        return true;
+    };
+    try {
+        read_csv_records(text, bank_scheidingsteken(text), record);
+    } catch (const CsvError& e) {
+        return {{}, 0, e.text(), {}};
     }
+    if (!uit.fout.isEmpty()) return {{}, 0, uit.fout, {}};
     return uit;
 }

@@ -12,3 +12,7 @@ inline const QString MT940 = QStringLiteral("MT940");
 
 // Reads a statement file in the chosen layout. A file that gives no line to store is an error too.
 BankInlezing lees_bankbestand(const QString& pad, const QString& layout);
+
+// The status line after an import that stored `opgeslagen` lines: the skipped records, and each
+// statement passed over for its currency by its account.
+QString import_status(int opgeslagen, const BankInlezing& gelezen);

@@ -13,11 +13,19 @@ struct BankRegel {
     bool operator==(const BankRegel&) const = default;
 };
 
+// A statement passed over because it is not in euro.
+struct AfschriftInValuta {
+    QString rekening; // its account (IBAN), when the file names it
+    QString valuta;
+    int regels = 0; // its entries, counted as skipped
+};
+
 // What a statement file gave: its lines, or a Dutch reason why none of it can be stored.
 struct BankInlezing {
     QList<BankRegel> regels;
-    int overgeslagen = 0; // records whose amount or date could not be read
+    int overgeslagen = 0; // records whose amount or date could not be read, and those of andere_valuta
     QString fout;         // empty when the file was read
+    QList<AfschriftInValuta> andere_valuta;
 };
 
 // A date from a bank file as an ISO date: eight digits year-month-day, day-month-year or

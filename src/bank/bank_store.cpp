@@ -1,5 +1,6 @@
 #include "bank/bank_store.h"
 
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
 #include "core/money.h"
@@ -103,10 +104,17 @@ void koppel(const QList<Koppeling>& koppelingen) {
     Voorbereid regel(db, QStringLiteral("UPDATE bankimport SET gekoppeld_id = ?, gekoppeld_type = 'factuur', "
                                         "verwerkt = 1 WHERE id = ?"));
     Voorbereid factuur(db, QStringLiteral("UPDATE facturen SET status = 'betaald' WHERE id = ?"));
+    // The day the money came in or went out is the payment date, unless the invoice has one already.
+    Voorbereid betaaldatum(db, QStringLiteral("UPDATE facturen SET betaaldatum = ? WHERE id = ? AND "
+                                              "(betaaldatum IS NULL OR betaaldatum = '')"));
     for (const Koppeling& k : koppelingen) {
         if (regel.run({k.factuur_id, k.bankregel_id}) == 0)
             throw DbError(QStringLiteral("De bankregel bestaat niet meer."));
         if (factuur.run({k.factuur_id}) == 0) throw DbError(QStringLiteral("De factuur bestaat niet meer."));
+        // A bank date that could not be read stays out of the invoice.
+        const QDate dag = parse_iso_datum(
+            tekst(db.scalar(QStringLiteral("SELECT datum FROM bankimport WHERE id = ?"), {k.bankregel_id})));
+        if (dag.isValid()) betaaldatum.run({iso_datum(dag), k.factuur_id});
     }
     tx.commit();
 }

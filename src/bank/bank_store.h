@@ -31,6 +31,7 @@ QList<OpenBankregel> open_bankregels();
 // Every open invoice, in order of creation, with its gross total; the totals come from one query.
 QList<Kandidaat> open_facturen();
 
-// Each link marks its bank line processed and linked to the invoice and the invoice paid; all in one
-// transaction. Throws DbError, also when a line or an invoice no longer exists; nothing is linked then.
+// Each link marks its bank line processed and linked to the invoice and the invoice paid, with the
+// bank line's date as its payment date when it has none yet; all in one transaction. Throws DbError, also
+// when a line or an invoice no longer exists; nothing is linked then.
 void koppel(const QList<Koppeling>& koppelingen);

@@ -42,27 +42,31 @@ QList<Koppeling> auto_koppelingen(const QList<OpenBankregel>& regels, const QLis
         else if (k.type == QLatin1String("inkoop"))
             inkoop.append({&k, k.nummer.trimmed().toUpper()});
     }
-    QList<Koppeling> out;
-    for (const OpenBankregel& r : regels) {
-        if (!(r.bedrag > 0) && !(r.bedrag < 0)) continue;
-        QList<Open>& open = r.bedrag > 0 ? verkoop : inkoop;
-        const QString tekst = r.omschrijving.toUpper();
-        Open* gekozen = nullptr;
-        for (Open& o : open)
-            if (!o.genomen && noemt_nummer(tekst, o.nummer)) {
-                gekozen = &o;
+    // First every line that names an open invoice, so that a line without a reference cannot take by
+    // its amount the invoice that a later line names; then the rest by amount. Both in line order.
+    QList<const Open*> gekozen(regels.size(), nullptr);
+    const auto kies = [&](bool op_nummer) {
+        for (qsizetype i = 0; i < regels.size(); ++i) {
+            const OpenBankregel& r = regels[i];
+            if (gekozen[i] || (!(r.bedrag > 0) && !(r.bedrag < 0))) continue;
+            QList<Open>& open = r.bedrag > 0 ? verkoop : inkoop;
+            const QString tekst = op_nummer ? r.omschrijving.toUpper() : QString();
+            for (Open& o : open) {
+                if (o.genomen) continue;
+                const bool past = op_nummer ? noemt_nummer(tekst, o.nummer)
+                                            : verschil_soort(verschil_centen(r.bedrag, o.factuur->bruto)) ==
+                                                  Verschil::Gelijk;
+                if (!past) continue;
+                o.genomen = true;
+                gekozen[i] = &o;
                 break;
             }
-        if (!gekozen)
-            for (Open& o : open)
-                if (!o.genomen &&
-                    verschil_soort(verschil_centen(r.bedrag, o.factuur->bruto)) == Verschil::Gelijk) {
-                    gekozen = &o;
-                    break;
-                }
-        if (!gekozen) continue;
-        gekozen->genomen = true;
-        out.append({r.id, gekozen->factuur->id});
-    }
+        }
+    };
+    kies(true);
+    kies(false);
+    QList<Koppeling> out;
+    for (qsizetype i = 0; i < regels.size(); ++i)
+        if (gekozen[i]) out.append({regels[i].id, gekozen[i]->factuur->id});
     return out;
 }

@@ -38,6 +38,7 @@ Verschil verschil_soort(qint64 centen); // below 2 cents; below € 5; the rest
 bool noemt_nummer(const QString& tekst, const QString& nummer);
 
 // The automatic run: money in pays an open sales invoice, money out an open purchase invoice.
-// Per bank line (in order) first the invoice whose number the description names, then the first
-// whose gross total is within a cent; an invoice taken leaves the candidates at once.
+// First every bank line (in order) whose description names an open invoice's number takes that
+// invoice; then each line left takes the first invoice left whose gross total is within a cent. An
+// invoice taken leaves the candidates at once. The links come in the order of the lines.
 QList<Koppeling> auto_koppelingen(const QList<OpenBankregel>& regels, const QList<Kandidaat>& kandidaten);

@@ -74,17 +74,22 @@ Post lees_post(const QString& text) {
     return {centen, datum_jjmmdd(m.captured(1)), std::nullopt};
 }
 
+// The subfield codes of a structured :86: text, in the SWIFT form and the Dutch banks' forms (ING,
+// Rabobank, ABN AMRO); each ends the value before it.
+const QRegularExpression& code_merk() {
+    static const QRegularExpression merk(
+        QStringLiteral("/(EREF|IREF|KREF|MARF|CSID|CNTP|REMI|PREF|CREF|SUM|ORDP|BENM|ULTC|ULTD|ULTB|PURP|"
+                       "NAME|ADDR|ISDT|RTRN|IBAN|BIC|TRTP|SVCL|BUSP|EXCH|CHGS|OCMT|ORIG|ID)/"));
+    return merk;
+}
+
 // The value of "/CODE/" in a structured :86: text, up to the next known code.
 QString subveld(const QString& text, const QString& code) {
-    static const QRegularExpression volgende(
-        QStringLiteral("/(EREF|MARF|CSID|CNTP|REMI|PURP|ULTC|ULTD|ULTB|BENM|ORDP|NAME|ADDR|ISDT|RTRN|IBAN|"
-                       "BIC|TRTP|SVCL|BUSP|"
-                       "EXCH|CHGS|OCMT|ORIG|ID)/"));
     const QString merk = QLatin1Char('/') + code + QLatin1Char('/');
     const qsizetype at = text.indexOf(merk);
     if (at < 0) return {};
     const qsizetype begin = at + merk.size();
-    const QRegularExpressionMatch m = volgende.match(text, begin);
+    const QRegularExpressionMatch m = code_merk().match(text, begin);
     QString waarde = text.mid(begin, m.hasMatch() ? m.capturedStart() - begin : -1).trimmed();
     while (waarde.endsWith(QLatin1Char('/')))
         waarde.chop(1);
@@ -101,13 +106,27 @@ QString betaalkenmerk(const QString& remi) {
     return remi;
 }
 
+// The counterparty: "/NAME/" (on its own or inside ORDP and BENM), else the third part of ING's
+// "/CNTP/account/BIC/name/city/".
+QString tegenpartij(const QString& text) {
+    if (const QString naam = subveld(text, QStringLiteral("NAME")); !naam.isEmpty()) return naam;
+    const QStringList cntp = subveld(text, QStringLiteral("CNTP")).split(QLatin1Char('/'));
+    return cntp.size() > 2 ? cntp[2].trimmed() : QString();
+}
+
 QString omschrijving(const QStringList& regels) {
     // The banks cut a structured text at a fixed width, not between words.
     const QString aaneen = regels.join(QString());
-    if (aaneen.contains(QLatin1String("/NAME/")) && aaneen.contains(QLatin1String("/REMI/")))
-        return samengevoegd({subveld(aaneen, QStringLiteral("NAME")),
-                             betaalkenmerk(subveld(aaneen, QStringLiteral("REMI")))});
-    return regels.join(QLatin1Char(' ')).trimmed();
+    const QRegularExpressionMatch eerste = code_merk().match(aaneen);
+    const QString vrij = regels.join(QLatin1Char(' ')).trimmed();
+    // Structured: it opens with a code, or (a bank's text before it) names both party and remittance.
+    const bool gestructureerd =
+        (eerste.hasMatch() && aaneen.left(eerste.capturedStart()).trimmed().isEmpty()) ||
+        (aaneen.contains(QLatin1String("/NAME/")) && aaneen.contains(QLatin1String("/REMI/")));
+    if (!gestructureerd) return vrij;
+    const QString gelezen =
+        samengevoegd({tegenpartij(aaneen), betaalkenmerk(subveld(aaneen, QStringLiteral("REMI")))});
+    return gelezen.isEmpty() ? vrij : gelezen;
 }
 
 } // namespace
@@ -127,7 +146,7 @@ BankInlezing lees_mt940(const QString& text) {
                                double(*post->centen) / 100.0});
         post.reset();
     };
-    const auto fout = [](const QString& reden) { return BankInlezing{{}, 0, reden}; };
+    const auto fout = [](const QString& reden) { return BankInlezing{{}, 0, reden, {}}; };
 
     for (const Veld& v : lees_velden(text)) {
         if (v.tag == QLatin1String("86") && post && !post->tekst) {

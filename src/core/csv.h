@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <stdexcept>
 
 // A CSV text that cannot be read, or a CSV file that cannot be written; the text is Dutch.
@@ -19,6 +21,16 @@ private:
 // quotes are read; blank lines are skipped. Spaces around unquoted fields are dropped, nothing else
 // is trimmed. Throws CsvError when a quote is out of place or never closed.
 QList<QStringList> read_csv(const QString& text, QChar separator);
+
+// More fields than this in one record is no table a bank or a spreadsheet writes.
+inline constexpr qsizetype MAX_CSV_FIELDS = 1000;
+
+// The same records one at a time, in order, without holding them all: `record` gets each and answers
+// whether to go on (it must not throw: the parser is C). The text is converted piece by piece, so the
+// reading needs little more memory than the text itself. Throws CsvError as read_csv does, and when a
+// record has more than MAX_CSV_FIELDS fields.
+void read_csv_records(QStringView text, QChar separator,
+                      const std::function<bool(const QStringList&)>& record);
 
 // One record as this program writes it: a field holding the separator, a quote or a line break is
 // quoted, its quotes doubled; the record ends in CRLF.

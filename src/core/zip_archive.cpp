@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <limits>
 #include <zip.h>
 
 namespace {
@@ -87,7 +88,7 @@ std::optional<QList<ZipEntry>> read_zip(const QString& path, QString* reason) {
         return std::nullopt;
     };
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -107,10 +108,14 @@ std::optional<QList<ZipEntry>> read_zip(const QString& path, QString* reason) {
             zip_discard(archive);
             return none(why);
         }
-        ZipEntry e{QString::fromUtf8(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized)};
-        const zip_int64_t got = zip_fread(file, e.data.data(), st.size);
+        // In pieces, never past the stated size: that size decides no allocation by itself.
+        ZipEntry e{QString::fromUtf8(st.name), {}};
+        char piece[1 << 16];
+        zip_int64_t got = 0;
+        while (zip_uint64_t(e.data.size()) <= st.size && (got = zip_fread(file, piece, sizeof piece)) > 0)
+            e.data.append(piece, qsizetype(got));
         zip_fclose(file);
-        if (got != zip_int64_t(st.size)) {
+        if (got < 0 || zip_uint64_t(e.data.size()) != st.size) {
             zip_discard(archive);
             return none(QStringLiteral("beschadigd lid %1").arg(e.name));
         }
@@ -214,22 +219,57 @@ template <class Sink> QString read_member(zip_t* za, const QString& name, Sink s
 }
 } // namespace
 
+std::optional<qint64> ZipReader::declared_size(const QString& name) const {
+    if (!za_) return std::nullopt;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(st.size);
+}
+
+// Reads a member to `sink`, never past its stated size: a member that unpacks to more or less than the
+// archive states is refused, so the stated size bounds what is written or held.
+template <class Sink> QString read_declared(zip_t* za, const QString& name, qint64 declared, Sink sink) {
+    qint64 written = 0;
+    bool too_large = false;
+    const QString error = read_member(za, name, [&](const char* data, qint64 n) {
+        if (n > declared - written) {
+            too_large = true;
+            return false;
+        }
+        written += n;
+        return sink(data, n);
+    });
+    const QString lies =
+        QStringLiteral("%1 bevat niet de %2 bytes die het archief opgeeft").arg(name).arg(declared);
+    if (too_large) return lies;
+    if (!error.isEmpty()) return QStringLiteral("%1: %2").arg(name, error);
+    if (written != declared) return lies;
+    return {};
+}
+
 QString ZipReader::extract(const QString& name, const QString& target_path) const {
     if (!za_) return error_;
+    const std::optional<qint64> declared = declared_size(name);
+    if (!declared) return QStringLiteral("%1: de grootte ontbreekt in het archief").arg(name);
     QFile out(target_path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("%1: %2").arg(target_path, out.errorString());
-    const QString error =
-        read_member(za_, name, [&](const char* data, qint64 n) { return out.write(data, n) == n; });
-    if (!error.isEmpty()) return QStringLiteral("%1: %2").arg(name, error);
+    const QString error = read_declared(za_, name, *declared,
+                                        [&](const char* data, qint64 n) { return out.write(data, n) == n; });
+    if (!error.isEmpty()) return error;
     if (!out.flush()) return QStringLiteral("%1: %2").arg(target_path, out.errorString());
     return {};
 }
 
 std::pair<bool, QByteArray> ZipReader::read(const QString& name) const {
     if (!za_) return {false, {}};
+    const std::optional<qint64> declared = declared_size(name);
+    if (!declared) return {false, {}};
     QByteArray all;
-    const QString error = read_member(za_, name, [&](const char* data, qint64 n) {
+    const QString error = read_declared(za_, name, *declared, [&](const char* data, qint64 n) {
         all.append(data, n);
         return true;
     });

@@ -42,8 +42,11 @@ public:
     bool ok() const { return za_ != nullptr; }
     const QString& error() const { return error_; } // why it did not open
     const QStringList& names() const { return names_; }
+    // The size the archive states for the member once unpacked; nothing when it states none.
+    std::optional<qint64> declared_size(const QString& name) const;
     // Reads the member whole into target_path (created or replaced); the checksum is verified at the
-    // end. Answers "" or the reason.
+    // end. Writing stops at the member's stated size: a member that holds more or less than it states
+    // is refused. Answers "" or the reason.
     QString extract(const QString& name, const QString& target_path) const;
     // The member whole in memory; (false, reason) when it cannot be read or its checksum is wrong.
     std::pair<bool, QByteArray> read(const QString& name) const;

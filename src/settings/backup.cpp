@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 const QString GEEN_VELMORA_BACKUP =
@@ -90,6 +93,36 @@ QString point_logo_here(const QString& settings_path, const QString& logo_path) 
     return {};
 }
 
+QString megabytes(qint64 bytes) {
+    return QStringLiteral("%1 MB").arg((bytes + (1 << 20) - 1) >> 20);
+}
+
+// Each member's stated size, counted together per disk, must fit in that disk's free space: the new files
+// are written beside the current ones before these are replaced.
+QString check_space(const ZipReader& zip) {
+    QHash<QString, qint64> needed; // by the root of the disk
+    for (const QString& name : zip.names()) {
+        const QString target = target_of(name);
+        if (target.isEmpty()) continue;
+        const std::optional<qint64> size = zip.declared_size(name);
+        if (!size || *size < 0)
+            return QStringLiteral("De backup geeft de grootte van %1 niet op; er is niets teruggezet.")
+                .arg(name);
+        const QStorageInfo disk(QFileInfo(target).absolutePath());
+        if (!disk.isValid()) continue;
+        qint64& total = needed[disk.rootPath()];
+        total = *size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max()
+                                                                   : total + *size;
+        if (total > disk.bytesAvailable())
+            return QStringLiteral(
+                       "Er is te weinig vrije ruimte voor %1 uit de backup: nodig %2, vrij %3 in %4. Er "
+                       "is niets teruggezet.")
+                .arg(name, megabytes(total), megabytes(disk.bytesAvailable()),
+                     QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    }
+    return {};
+}
+
 struct Move {
     QString from;
     QString to;
@@ -130,6 +163,7 @@ std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
                                    "teruggezet.")
                         .arg(name)};
     if (!zip.names().contains(QLatin1String(BACKUP_DB))) return {false, GEEN_VELMORA_BACKUP};
+    if (const QString error = check_space(zip); !error.isEmpty()) return {false, error};
 
     // Extract every known member beside its target; nothing live is touched yet.
     struct Item {
@@ -213,4 +247,83 @@ std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
     for (const Move& m : aside)
         QFile::remove(m.to);
     return {true, QString()};
+}
+
+namespace {
+
+// The leftovers of a restore beside one file: the extracted copies ("herstel") and the set-aside
+// current ones ("voor-herstel"), as temp_beside names them.
+QStringList leftovers(const QString& target, const QString& tag) {
+    const QFileInfo info(target);
+    const QString prefix = QStringLiteral(".%1.%2-").arg(info.fileName(), tag);
+    QStringList out;
+    for (const QString& name :
+         QDir(info.absolutePath())
+             .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
+        if (name.size() == prefix.size() + 6) out << QDir(info.absolutePath()).filePath(name);
+    return out;
+}
+
+} // namespace
+
+HerstelOpruiming ruim_herstel_resten() {
+    HerstelOpruiming uit;
+    // Puts a set-aside copy back where its file is missing, or keeps the copies when that cannot be
+    // decided or done; removes the copies of a file that is there. Answers whether it was put back.
+    const auto opruimen = [&](const QString& target, bool put_back_allowed) {
+        for (const QString& temp : leftovers(target, QStringLiteral("herstel")))
+            QFile::remove(temp);
+        const QStringList aside = leftovers(target, QStringLiteral("voor-herstel"));
+        if (aside.isEmpty()) return false;
+        if (QFileInfo::exists(target) || !put_back_allowed) {
+            for (const QString& copy : aside)
+                QFile::remove(copy);
+            return false;
+        }
+        if (aside.size() == 1 && QFile::rename(aside.first(), target)) {
+            uit.teruggezet.append({target, target});
+            return true;
+        }
+        for (const QString& copy : aside)
+            uit.bewaard.append({target, copy});
+        return false;
+    };
+    // The database's journal files belong to the copy they were set aside with, never beside another.
+    const bool db_back = opruimen(db_file(), true);
+    const bool db_kept = !uit.bewaard.isEmpty();
+    for (const QString& side : DB_SIDE_FILES) {
+        const QString target = db_file() + side;
+        if (db_kept) {
+            for (const QString& copy : leftovers(target, QStringLiteral("voor-herstel")))
+                uit.bewaard.append({target, copy});
+            for (const QString& temp : leftovers(target, QStringLiteral("herstel")))
+                QFile::remove(temp);
+        } else {
+            opruimen(target, db_back);
+        }
+    }
+    opruimen(settings_file(), true);
+    for (const QString& ext : LOGO_EXTENSIONS)
+        opruimen(QDir(data_dir()).filePath(QStringLiteral("velmora_logo.") + ext), true);
+    opruimen(layout_path(), true);
+    return uit;
+}
+
+QString herstel_melding(const HerstelOpruiming& opruiming) {
+    if (opruiming.teruggezet.isEmpty() && opruiming.bewaard.isEmpty()) return {};
+    QString text = QStringLiteral("Een eerder terugzetten van een backup is afgebroken.");
+    if (!opruiming.teruggezet.isEmpty()) {
+        text += QStringLiteral("\n\nWat toen opzij was gezet, staat weer op zijn plaats:");
+        for (const HerstelRest& r : opruiming.teruggezet)
+            text += QStringLiteral("\n• ") + QDir::toNativeSeparators(r.bestand);
+    }
+    if (!opruiming.bewaard.isEmpty()) {
+        text +=
+            QStringLiteral("\n\nDeze kopieën zijn bewaard, omdat ze de enige kopie van uw gegevens kunnen "
+                           "zijn:");
+        for (const HerstelRest& r : opruiming.bewaard)
+            text += QStringLiteral("\n• %1 (van %2)")
+                        .arg(QDir::toNativeSeparators(r.kopie), QDir::toNativeSeparators(r.bestand));
+    }
+    return text + QStringLiteral("\n\nZet de backup zo nodig opnieuw terug.");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <utility>
 
@@ -20,3 +21,22 @@ std::pair<bool, QString> maak_backup(const QString& zip_path, const QString& log
 // targets and then renamed in, and the restored database is migrated. On failure every file is as it
 // was. (true, "") or (false, the reason).
 std::pair<bool, QString> zet_backup_terug(const QString& zip_path);
+
+// What a restore that was broken off (the program killed half-way) left beside the files it replaces.
+struct HerstelRest {
+    QString bestand; // the file it belongs to
+    QString kopie;   // where the copy is (the file itself once put back)
+};
+struct HerstelOpruiming {
+    QList<HerstelRest> teruggezet; // set-aside copies put back where their file was missing
+    QList<HerstelRest> bewaard;    // copies kept: the only copy of a missing file, not put back
+};
+
+// Run at start, before anything reads the files: the extracted copies of a broken-off restore are
+// removed, and so are the set-aside copies of files that are in place. A set-aside copy of a file that is
+// missing is the only copy of it: it is put back (the database with its journal), or kept when there are
+// several or the rename fails.
+HerstelOpruiming ruim_herstel_resten();
+
+// What to tell the user about it; empty when there is nothing to tell.
+QString herstel_melding(const HerstelOpruiming& opruiming);

@@ -1,5 +1,6 @@
 // The start-up sequence as a user meets it: a second copy on the same data, a copy that crashed,
-// Qt's own texts in Dutch, damaged settings and database files, and a read-only administration.
+// Qt's own texts in Dutch, a restore broken off, damaged settings and database files, and a read-only
+// administration.
 #include "app/administratie_slot.h"
 #include "app/startup.h"
 #include "core/db.h"
@@ -75,6 +76,7 @@ class TestStartup : public QObject {
 private slots:
     void second_copy_refused_crashed_copy_taken_over();
     void qt_texts_in_dutch();
+    void broken_restore_put_right();
     void unreadable_settings_kept_aside_data();
     void unreadable_settings_kept_aside();
     void damaged_database_named_data();
@@ -120,6 +122,25 @@ void TestStartup::qt_texts_in_dutch() {
              0);
     QCOMPARE(yes, QString("&Ja"));
     QCOMPARE(undo, QString("&Ongedaan maken"));
+}
+
+// A restore killed after it set the database aside: the next start puts it back and says so.
+void TestStartup::broken_restore_put_right() {
+    TestEnv env;
+    get_db().exec("INSERT INTO klanten (naam) VALUES ('Bewaard BV')");
+    const QDir data(env.data_dir());
+    QVERIFY(QFile::rename(db_file(), data.filePath(".velmora.db.voor-herstel-abc123")));
+    write_file(data.filePath(".velmora.db.herstel-def456"), "half extracted");
+    int kept = 0;
+    QCOMPARE(start_velmora([&] {
+                 kept = get_db().scalar("SELECT COUNT(*) FROM klanten WHERE naam = 'Bewaard BV'").toInt();
+             }),
+             0);
+    QCOMPARE(kept, 1);
+    QCOMPARE(env.prompts().titles().value(0), QString("Backup terugzetten"));
+    const QString text = env.prompts().asked().first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(db_file())), qPrintable(text));
+    QCOMPARE(data.entryList({"*herstel*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestStartup::unreadable_settings_kept_aside_data() {

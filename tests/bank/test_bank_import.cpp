@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QtTest>
+#include <sys/resource.h>
 #include <zip.h>
 
 Q_DECLARE_METATYPE(QList<BankRegel>)
@@ -86,6 +87,65 @@ QByteArray groot_ing_bestand(int regels, const QByteArray& laatste) {
     return out + laatste;
 }
 
+// The November statement behind a statement of another account in `valuta`, in one document.
+QByteArray met_afschrift_in(const QByteArray& valuta) {
+    QByteArray camt = fixture("camt053_november.xml");
+    const qsizetype begin = camt.indexOf("<Stmt>");
+    const qsizetype einde = camt.indexOf("</Stmt>") + 7;
+    QByteArray ander = camt.mid(begin, einde - begin);
+    ander.replace("Ccy=\"EUR\"", "Ccy=\"" + valuta + "\"")
+        .replace("<Ccy>EUR</Ccy>", "<Ccy>" + valuta + "</Ccy>")
+        .replace("NL20INGB0001234567", "NL91ABNA0417164300");
+    return camt.insert(begin, ander + "\n    ");
+}
+
+// An MT940 statement of one credit of 10,00 whose :86: is `tekst` (continuation lines after CRLF).
+QByteArray mt940_met(const QByteArray& tekst) {
+    return ":20:940S241105\r\n:25:NL20INGB0001234567 EUR\r\n:28C:1\r\n:60F:C241104EUR100,00\r\n"
+           ":61:241105C10,00N541NONREF\r\n:86:" +
+           tekst + "\r\n:62F:C241105EUR110,00\r\n";
+}
+
+// The archive with the bytes at the last occurrence of `oud` (its central directory) changed.
+QByteArray centraal_gewijzigd(QByteArray zip, const QByteArray& oud, const QByteArray& nieuw) {
+    return zip.replace(zip.lastIndexOf(oud), oud.size(), nieuw);
+}
+
+quint32 le32(const QByteArray& b, qsizetype at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+
+void zet_le32(QByteArray& b, qsizetype at, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// The archive's second member: its stated size changed by `verschil` in both headers, or a byte of its
+// data flipped.
+QByteArray tweede_lid_grootte(QByteArray zip, qint32 verschil) {
+    const qsizetype lokaal = zip.indexOf("PK\x03\x04", 4);
+    const qsizetype centraal = zip.indexOf("PK\x01\x02", zip.indexOf("PK\x01\x02") + 4);
+    zet_le32(zip, lokaal + 22, le32(zip, lokaal + 22) + quint32(verschil));
+    zet_le32(zip, centraal + 24, le32(zip, centraal + 24) + quint32(verschil));
+    return zip;
+}
+
+QByteArray tweede_lid_beschadigd(QByteArray zip) {
+    const qsizetype lokaal = zip.indexOf("PK\x03\x04", 4);
+    const qsizetype data = lokaal + 30 + (quint8(zip[lokaal + 26]) | quint8(zip[lokaal + 27]) << 8) +
+                           (quint8(zip[lokaal + 28]) | quint8(zip[lokaal + 29]) << 8);
+    zip[data + 20] = char(zip[data + 20] ^ 0x55);
+    return zip;
+}
+
+// The peak memory of this process so far, in bytes.
+qint64 piek_geheugen() {
+    rusage gebruik{};
+    getrusage(RUSAGE_SELF, &gebruik);
+    return qint64(gebruik.ru_maxrss) * 1024;
+}
+
 } // namespace
 
 class TestBankImport : public QObject {
@@ -103,6 +163,7 @@ private slots:
     void separator();
     void description_cut_data();
     void description_cut();
+    void many_empty_records_stay_small();
     void page_imports_and_reports();
     void page_import_error_stores_nothing();
     void page_toggles_processed();
@@ -197,6 +258,49 @@ void TestBankImport::reads_statement_files_data() {
         << fixture("mt940_rabobank.sta") << MT940 << mt940 << 0;
     QTest::newRow("MT940 with LF") << QByteArray(fixture("mt940_rabobank.sta")).replace("\r\n", "\n") << MT940
                                    << mt940 << 0;
+    QTest::newRow("MT940: a SWIFT code ends the remittance")
+        << mt940_met("/EREF/NOTPROVIDED/ORDP//NAME/Klant BV/REMI/USTD//Factuur F1/IREF/X1/") << MT940
+        << QList<BankRegel>{{"2024-11-05", "Klant BV Factuur F1", 10}} << 0;
+    QTest::newRow("MT940: ING's CNTP gives the name, over two lines")
+        << mt940_met("/CNTP/NL69INGB0123456789/INGBNL2A/J. de Vries/Amsterdam///REMI/USTD//Factuur F2/EREF/"
+                     "\r\nNOTPROVIDED/")
+        << MT940 << QList<BankRegel>{{"2024-11-05", "J. de Vries Factuur F2", 10}} << 0;
+    QTest::newRow("MT940: the Dutch codes PREF, SUM, CREF, KREF end fields")
+        << mt940_met(
+               "/PREF/BATCH-7/SUM/3/1/10,00/0,00/NAME/Bakker/REMI/Factuur F3/CREF/CR-1/KREF/K-1/MARF/M1/")
+        << MT940 << QList<BankRegel>{{"2024-11-05", "Bakker Factuur F3", 10}} << 0;
+    QTest::newRow("MT940: a structured text without a name keeps its remittance")
+        << mt940_met("/TRTP/SEPA OVERBOEKING/IBAN/NL02RABO0123456789/BIC/RABONL2U/REMI/F4/CSID/NL00ZZZ/PURP/"
+                     "SUPP/ULTD/Moeder BV/")
+        << MT940 << QList<BankRegel>{{"2024-11-05", "F4", 10}} << 0;
+    QTest::newRow("camt.053: a statement in dollars is passed over, the one in euro beside it reads")
+        << met_afschrift_in("USD") << CAMT053
+        << QList<BankRegel>{{"2024-11-05", "Bakkerij De Korenschoof Factuur F2024-0107", 726},
+                            {"2024-11-05", "Energie Direct NV 5001234567890123", -120.34}}
+        << 2;
+    QTest::newRow("camt.053: a reversed credit names the payer it came from")
+        << QByteArray(fixture("camt053_november.xml"))
+               .replace("<Amt Ccy=\"EUR\">726.00</Amt>\n        <CdtDbtInd>CRDT</CdtDbtInd>",
+                        "<Amt Ccy=\"EUR\">726.00</Amt>\n        "
+                        "<CdtDbtInd>DBIT</CdtDbtInd><RvslInd>true</RvslInd>")
+               .replace("2105.66", "653.66")
+        << CAMT053
+        << QList<BankRegel>{{"2024-11-05", "Bakkerij De Korenschoof Factuur F2024-0107", -726},
+                            {"2024-11-05", "Energie Direct NV 5001234567890123", -120.34}}
+        << 0;
+    QTest::newRow("ING English export")
+        << fixture("ing_engels.csv") << "ING"
+        << QList<BankRegel>{{"2024-11-05", "Bakkerij De Korenschoof Invoice F2024-0107", 4281.39},
+                            {"2024-11-04", "Energie Direct NV Term November", -120.34}}
+        << 1; // 1.250,00 has a thousands separator
+    QTest::newRow("ING English export, newer form with balance and tag")
+        << fixture("ing_engels_nieuw.csv") << "ING"
+        << QList<BankRegel>{{"2024-11-05", "J. de Vries Name: J. de Vries Description: F2024-0110", 60.5},
+                            {"2024-11-05", "Drukkerij Snel Description: printing", -23.17}}
+        << 0;
+    QTest::newRow("records of separators only are passed over")
+        << QByteArray("Datum;Omschrijving;Bedrag\n;;\n05-11-2024;A;1\n;;;;;\n") << "SNS"
+        << QList<BankRegel>{{"2024-11-05", "A", 1}} << 0;
 }
 
 void TestBankImport::reads_statement_files() {
@@ -263,6 +367,30 @@ void TestBankImport::refuses_files_data() {
         << zip_of({{"a.xml", fixture("camt053_december.xml")},
                    {"b.xml", QByteArray(camt).replace("2105.66", "2105.67")}})
         << CAMT053 << "b.xml: Het afschrift van 05-11-2024 sluit niet";
+    QByteArray diep = camt;
+    QTest::newRow("camt.053 nested 40,000 deep")
+        << diep.replace("<Stmt>",
+                        "<Stmt>" + QByteArray("<Ext>").repeated(40000) + QByteArray("</Ext>").repeated(40000))
+        << CAMT053 << "Het XML-bestand is dieper genest dan 100 niveaus";
+    const QByteArray twee =
+        zip_of({{"nov.xml", fixture("camt053_november.xml")}, {"dec.xml", fixture("camt053_december.xml")}});
+    QTest::newRow("ZIP whose second member is no XML file")
+        << zip_of(
+               {{"nov.xml", fixture("camt053_november.xml")}, {"dec.txt", fixture("camt053_december.xml")}})
+        << CAMT053 << "dec.txt in het ZIP-bestand is geen CAMT.053-afschrift";
+    QTest::newRow("ZIP whose central directory names a member otherwise")
+        << centraal_gewijzigd(twee, "dec.xml", "dec.xm_") << CAMT053
+        << "Het ZIP-bestand is beschadigd of onvolledig.";
+    QTest::newRow("ZIP member with damaged data")
+        << tweede_lid_beschadigd(twee) << CAMT053 << "dec.xml in het ZIP-bestand is beschadigd";
+    QTest::newRow("ZIP member holding more than it states")
+        << tweede_lid_grootte(twee, -100) << CAMT053 << "dec.xml in het ZIP-bestand is beschadigd";
+    QTest::newRow("ZIP member holding less than it states")
+        << tweede_lid_grootte(twee, 100) << CAMT053 << "dec.xml in het ZIP-bestand is beschadigd";
+    QTest::newRow("a record of 5,000 fields")
+        << QByteArray("Datum;Omschrijving;Bedrag\n05-11-2024;A;1\n") + QByteArray(5000, ';') + "\n"
+        << "SNS"
+        << "Een regel van het CSV-bestand heeft meer dan 1000 velden";
     QTest::newRow("MT940 that does not add up")
         << QByteArray(fixture("mt940_rabobank.sta"))
                .replace(":62F:C241105EUR2090,66", ":62F:C241105EUR2090,67")
@@ -368,6 +496,32 @@ void TestBankImport::description_cut() {
     QCOMPARE(kort_omschrijving(tekst), kort);
 }
 
+// Two million records of separators only (8 MB) once took 1.1 GB; the records are read one at a time.
+void TestBankImport::many_empty_records_stay_small() {
+    QTemporaryDir dir;
+    const QString pad = dir.filePath("leeg.csv");
+    {
+        QByteArray inhoud = fixture("ing_nieuw.csv").left(fixture("ing_nieuw.csv").indexOf('\n') + 1);
+        inhoud += QByteArray(";;;\n").repeated(2'000'000);
+        inhoud += "\"20241105\";\"Klant\";\"\";\"\";\"OV\";\"Bij\";\"5,00\";\"\";\"F1\";\"\";\"\"\n";
+        write_file(pad, inhoud);
+    }
+    const qint64 grootte = QFileInfo(pad).size();
+    const qint64 voor = piek_geheugen();
+    const BankInlezing uit = lees_bankbestand(pad, "ING");
+    const qint64 erbij = piek_geheugen() - voor;
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own bookkeeping takes far more
+    QVERIFY2(erbij < 8 * grootte,
+             qPrintable(QString("%1 MB for a file of %2 MB").arg(erbij >> 20).arg(grootte >> 20)));
+#else
+    Q_UNUSED(erbij);
+    Q_UNUSED(grootte);
+#endif
+    QCOMPARE(uit.fout, QString());
+    QCOMPARE(lijst(uit.regels), lijst({{"2024-11-05", "Klant F1", 5}}));
+    QCOMPARE(uit.overgeslagen, 0);
+}
+
 void TestBankImport::page_imports_and_reports() {
     TestEnv env;
     BankimportPage page;
@@ -422,9 +576,19 @@ void TestBankImport::page_imports_and_reports() {
     QCOMPARE(page.lbl_status->text(), QString("✓ 3 regels geïmporteerd."));
     QCOMPARE(bankregels_in_db(), 9);
 
+    // A statement in another currency is named in the status line, its lines counted as skipped.
+    page.bank->setCurrentText(CAMT053);
+    write_file(env.path("twee.xml"), met_afschrift_in("USD"));
+    env.prompts().answer(env.path("twee.xml"));
+    page._import_csv();
+    QCOMPARE(page.lbl_status->text(),
+             QString("✓ 2 regels geïmporteerd, 2 overgeslagen in het afschrift van NL91ABNA0417164300 in USD "
+                     "(alleen afschriften in euro worden ingelezen)."));
+    QCOMPARE(bankregels_in_db(), 11);
+
     // A cancelled chooser does nothing.
     page._import_csv();
-    QCOMPARE(bankregels_in_db(), 9);
+    QCOMPARE(bankregels_in_db(), 11);
 }
 
 void TestBankImport::page_import_error_stores_nothing() {

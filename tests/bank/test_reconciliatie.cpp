@@ -81,6 +81,8 @@ private slots:
     void auto_match_data();
     void auto_match();
     void auto_match_failure_links_nothing();
+    void link_sets_payment_date_data();
+    void link_sets_payment_date();
     void page_lists_lines_and_counts();
     void hand_link_by_double_click();
     void hand_link_failure_links_nothing();
@@ -120,6 +122,45 @@ void TestReconciliatie::auto_match_data() {
     QTest::newRow("a paid invoice is no candidate")
         << QStringList{"F-1|verkoop|121|betaald"} << QStringList{"A|121|0"} << QStringList{};
     QTest::newRow("nothing to link") << QStringList{} << QStringList{"A|121|0"} << QStringList{};
+    QTest::newRow("a later line naming an invoice keeps it from an earlier line of its amount")
+        << QStringList{"F8|verkoop|70", "F9|verkoop|60.5"}
+        << QStringList{"zonder kenmerk|60.5|0", "Factuur F9|60.5|0"} << QStringList{"1:F9"};
+    QTest::newRow("the line without a reference then takes another invoice of its amount")
+        << QStringList{"F9|verkoop|60.5", "F10|verkoop|60.5"}
+        << QStringList{"zonder kenmerk|60.5|0", "Factuur F9|60.5|0"} << QStringList{"0:F10", "1:F9"};
+    QTest::newRow("an invoice named twice goes to the first line; the second matches by amount")
+        << QStringList{"F9|verkoop|60.5", "F10|verkoop|25"}
+        << QStringList{"F9 deel 1|35.5|0", "F9 deel 2|25|0"} << QStringList{"0:F9", "1:F10"};
+}
+
+void TestReconciliatie::link_sets_payment_date_data() {
+    QTest::addColumn<QVariant>("betaaldatum"); // the invoice's before the link
+    QTest::addColumn<QString>("bankdatum");
+    QTest::addColumn<QVariant>("verwacht");
+    const QVariant null = QVariant(QMetaType(QMetaType::QString));
+    QTest::newRow("none yet: the bank line's day") << null << "2024-11-05" << QVariant("2024-11-05");
+    QTest::newRow("empty: the bank line's day") << QVariant("") << "2024-11-05" << QVariant("2024-11-05");
+    QTest::newRow("one set by hand stays")
+        << QVariant("2024-10-30") << "2024-11-05" << QVariant("2024-10-30");
+    QTest::newRow("a bank date that did not read stays out") << null << "Jan 31" << null;
+}
+
+void TestReconciliatie::link_sets_payment_date() {
+    QFETCH(QVariant, betaaldatum);
+    QFETCH(QString, bankdatum);
+    QFETCH(QVariant, verwacht);
+    TestEnv env;
+    leeg_facturen();
+    const int f = factuur("F-1|verkoop|121");
+    get_db().exec("UPDATE facturen SET betaaldatum = ? WHERE id = ?", {betaaldatum, f});
+    bankregel("Betaling F-1|121|0", bankdatum);
+    BankReconciliatePage page;
+    page.refresh();
+    page._auto_match();
+    QCOMPARE(koppelingen(), QStringList{"0:F-1"});
+    const QVariant stored = get_db().scalar("SELECT betaaldatum FROM facturen WHERE id = ?", {f});
+    QCOMPARE(stored.isNull(), verwacht.isNull());
+    QCOMPARE(stored.toString(), verwacht.toString());
 }
 
 void TestReconciliatie::auto_match() {
@@ -264,7 +305,9 @@ void TestReconciliatie::hand_link_by_double_click() {
     QCOMPARE(koppelingen(), QStringList{"0:INK-1"});
     QCOMPARE(get_db().scalar("SELECT status FROM facturen WHERE id = ?", {f3}).toString(),
              QString("betaald"));
-    QVERIFY(get_db().scalar("SELECT betaaldatum FROM facturen WHERE id = ?", {f3}).isNull());
+    // The bank line's day is the payment date of both.
+    QCOMPARE(get_db().scalar("SELECT betaaldatum FROM facturen WHERE id = ?", {f3}).toString(),
+             QString("2024-11-05"));
     QCOMPARE(env.prompts().asked().size(), 0);
 }
 

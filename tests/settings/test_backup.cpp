@@ -38,8 +38,9 @@ QStringList dump_tables() {
     }
     return out;
 }
-// A ZIP made with libzip directly, from name and content pairs.
-void make_zip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members) {
+// A ZIP made with libzip directly, from name and content pairs; stored, unless deflated.
+void make_zip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
+              zip_int32_t method = ZIP_CM_STORE) {
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     QVERIFY(za);
@@ -50,9 +51,51 @@ void make_zip(const QString& path, const QList<std::pair<QByteArray, QByteArray>
             zip_source_buffer(za, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
         const zip_int64_t i = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8);
         QVERIFY(i >= 0);
-        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0); // bytes as they are, to spoil one
+        zip_set_file_compression(za, zip_uint64_t(i), method, 0); // stored: bytes as they are, to spoil one
     }
     QCOMPARE(zip_close(za), 0);
+}
+
+void put_le(QByteArray& b, qsizetype at, quint64 v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+QByteArray le(quint64 v, int bytes) {
+    QByteArray b(bytes, '\0');
+    put_le(b, 0, v, bytes);
+    return b;
+}
+
+// The first member's stated size (in its local and its central header) changed by `delta`.
+QByteArray with_stated_size(QByteArray zip, qint64 delta) {
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    const auto at = [&](qsizetype i) {
+        return quint32(quint8(zip[i])) | quint32(quint8(zip[i + 1])) << 8 |
+               quint32(quint8(zip[i + 2])) << 16 | quint32(quint8(zip[i + 3])) << 24;
+    };
+    put_le(zip, 22, quint32(qint64(at(22)) + delta), 4);
+    put_le(zip, central + 24, quint32(qint64(at(central + 24)) + delta), 4);
+    return zip;
+}
+
+// A one-member archive, deflated, whose ZIP64 headers state `stated` bytes unpacked: a few kilobytes
+// that claim to be a petabyte.
+QByteArray zip64_claiming(const QByteArray& name, const QByteArray& data, quint64 stated) {
+    const QByteArray zlib = qCompress(data);
+    const QByteArray raw = zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4); // without Qt's length and zlib's frame
+    const QByteArray extra = le(1, 2) + le(16, 2) + le(stated, 8) + le(quint64(raw.size()), 8);
+    const QByteArray common = le(45, 2) + le(0, 2) + le(8, 2) + le(0, 2) + le(0x21, 2) + le(0, 4) +
+                              le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(quint64(name.size()), 2) +
+                              le(quint64(extra.size()), 2);
+    QByteArray out = le(0x04034b50, 4) + common + name + extra + raw;
+    const qsizetype central_at = out.size();
+    out += le(0x02014b50, 4) + le(45, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(0, 4) +
+           name + extra;
+    const qsizetype central_size = out.size() - central_at;
+    out += le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + le(quint64(central_size), 4) +
+           le(quint64(central_at), 4) + le(0, 2);
+    return out;
 }
 } // namespace
 
@@ -63,6 +106,8 @@ private slots:
     void refused_data();
     void refused();
     void failed_backup_keeps_older_file();
+    void leftovers_of_broken_restore_data();
+    void leftovers_of_broken_restore();
     void reset_empties_and_counts_from_one();
     void demo_detection();
 };
@@ -151,6 +196,12 @@ void TestBackup::refused_data() {
     QTest::newRow("accountant zip") << "accountant" << GEEN_VELMORA_BACKUP;
     QTest::newRow("no zip") << "nozip"
                             << "ZIP";
+    QTest::newRow("database member holding more than it states") << "more"
+                                                                 << "bevat niet de";
+    QTest::newRow("database member holding less than it states") << "less"
+                                                                 << "bevat niet de";
+    QTest::newRow("a database of a petabyte stated") << "huge"
+                                                     << "te weinig vrije ruimte voor Boekhoud/velmora.db";
 }
 
 void TestBackup::refused() {
@@ -196,6 +247,11 @@ void TestBackup::refused() {
         make_zip(zip, {{"facturen.csv", "a;b\n"}, {"samenvatting.txt", "x"}});
     } else if (kind == "nozip") {
         write(zip, "geen zip");
+    } else if (kind == "more" || kind == "less") {
+        make_zip(zip, {{"Boekhoud/velmora.db", db_member}}, ZIP_CM_DEFLATE);
+        write(zip, with_stated_size(bytes_of(zip), kind == "more" ? -4096 : 4096));
+    } else if (kind == "huge") {
+        write(zip, zip64_claiming("Boekhoud/velmora.db", db_member, quint64(1) << 50));
     } else {
         make_zip(zip, {{"Boekhoud/velmora.db", db_member}, {kind.toUtf8(), "kwaad"}});
     }
@@ -213,6 +269,73 @@ void TestBackup::refused() {
     now.removeAll("bad.zip");
     now.removeAll("other.db");
     QCOMPARE(now, work_files);
+}
+
+void TestBackup::leftovers_of_broken_restore_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("left"); // hidden files left in the data and working folders
+    QTest::addColumn<QStringList>("told"); // what the message must name; nothing told when empty
+    QTest::newRow("copies beside files in place are removed") << "in place" << QStringList{} << QStringList{};
+    QTest::newRow("a database set aside and never replaced comes back with its journal")
+        << "db aside" << QStringList{} << QStringList{"velmora.db", "staat weer op zijn plaats"};
+    QTest::newRow("two copies of a missing database are kept and named")
+        << "two db copies"
+        << QStringList{".velmora.db.voor-herstel-aaaaaa", ".velmora.db.voor-herstel-bbbbbb"}
+        << QStringList{".velmora.db.voor-herstel-aaaaaa", ".velmora.db.voor-herstel-bbbbbb", "bewaard"};
+    QTest::newRow("a missing settings file comes back, a layout's copy goes")
+        << "settings aside" << QStringList{} << QStringList{"velmora_settings.json"};
+}
+
+// As a restore killed half-way leaves them: hidden copies beside the database, settings and layout.
+void TestBackup::leftovers_of_broken_restore() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, told);
+    TestEnv env;
+    write(env.path("factuur_layout.json"), "[]");
+    Settings s = load_settings();
+    s.set("bedrijf_naam", "Huidig");
+    save_settings(s);
+    const QByteArray db_bytes = bytes_of(db_file());
+    const QByteArray settings_bytes = bytes_of(settings_file());
+    const QDir data(env.data_dir());
+    const auto beside = [&](const QString& name) { return data.filePath(name); };
+    // An unrelated hidden file is never touched.
+    write(beside(".velmora.db.iets-anders"), "x");
+    write(beside(".velmora.db.herstel-qqqqqq"), "restored copy");
+    write(beside(".velmora_settings.json.herstel-rrrrrr"), "{}");
+    write(env.path(".factuur_layout.json.herstel-ssssss"), "[1]");
+    write(env.path(".factuur_layout.json.voor-herstel-tttttt"), "[2]");
+    if (kind == "in place") {
+        write(beside(".velmora.db.voor-herstel-uuuuuu"), "older database");
+        write(beside(".velmora.db-journal.voor-herstel-vvvvvv"), "older journal");
+    } else if (kind == "db aside") {
+        QVERIFY(QFile::rename(db_file(), beside(".velmora.db.voor-herstel-uuuuuu")));
+        write(beside(".velmora.db-journal.voor-herstel-vvvvvv"), "its journal");
+    } else if (kind == "two db copies") {
+        QVERIFY(QFile::copy(db_file(), beside(".velmora.db.voor-herstel-aaaaaa")));
+        QVERIFY(QFile::rename(db_file(), beside(".velmora.db.voor-herstel-bbbbbb")));
+    } else if (kind == "settings aside") {
+        QVERIFY(QFile::rename(settings_file(), beside(".velmora_settings.json.voor-herstel-wwwwww")));
+    }
+
+    const HerstelOpruiming opruiming = ruim_herstel_resten();
+    const QString melding = herstel_melding(opruiming);
+    QStringList found = data.entryList({".velmora*"}, QDir::Files | QDir::Hidden);
+    found += QDir(env.work_dir()).entryList({".factuur*"}, QDir::Files | QDir::Hidden);
+    found.removeAll(".velmora.db.iets-anders");
+    QCOMPARE(found, left);
+    QVERIFY(QFile::exists(beside(".velmora.db.iets-anders")));
+    if (told.isEmpty()) QCOMPARE(melding, QString());
+    for (const QString& part : told)
+        QVERIFY2(melding.contains(part), qPrintable(melding));
+    QCOMPARE(bytes_of(env.path("factuur_layout.json")), QByteArray("[]"));
+    if (kind != "two db copies") QCOMPARE(bytes_of(db_file()), db_bytes);
+    if (kind == "db aside")
+        QCOMPARE(bytes_of(db_file() + "-journal"), QByteArray("its journal"));
+    else
+        QVERIFY(!QFile::exists(db_file() + "-journal"));
+    QCOMPARE(bytes_of(settings_file()), settings_bytes);
 }
 
 void TestBackup::failed_backup_keeps_older_file() {

@@ -153,10 +153,7 @@ void BankimportPage::_import_csv() {
                           QStringLiteral("De bankregels konden niet worden opgeslagen: ") + e.text());
         return;
     }
-    QString status = QStringLiteral("✓ %1 regels geïmporteerd").arg(aantal);
-    if (gelezen.overgeslagen > 0)
-        status += QStringLiteral(", %1 overgeslagen (bedrag of datum onleesbaar)").arg(gelezen.overgeslagen);
-    lbl_status->setText(status + QLatin1Char('.'));
+    lbl_status->setText(import_status(aantal, gelezen));
     refresh();
     _refresh_dashboard(this);
 }
