@@ -1,6 +1,8 @@
 // The shared amount and date fields, driven the way a user types and pastes into them.
 #include "core/ui/amount_field.h"
 #include "core/ui/date_field.h"
+#include "core/ui/decimal_field.h"
+#include "core/ui/integer_field.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +36,10 @@ private slots:
     void amount_typed_and_pasted_data();
     void amount_typed_and_pasted();
     void amount_shows_dutch_notation();
+    void decimal_typed_and_pasted_data();
+    void decimal_typed_and_pasted();
+    void whole_number_typed_and_pasted_data();
+    void whole_number_typed_and_pasted();
     void date_typed_data();
     void date_typed();
 };
@@ -100,6 +106,101 @@ void TestInputFields::amount_shows_dutch_notation() {
     quantity.setValue(1000);
     QCOMPARE(quantity.text(), QString("1000,00"));
     QCOMPARE(quantity.decimals(), 2);
+}
+
+void TestInputFields::decimal_typed_and_pasted_data() {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    const QChar keypad(0x2396);
+    QTest::newRow("hours 3.5") << 0.0 << 24.0 << 2 << " uur" << false << "3.5" << 3.5 << "3,50 uur";
+    QTest::newRow("hours, keypad key")
+        << 0.0 << 24.0 << 2 << " uur" << false << QString("7") + keypad + "25" << 7.25 << "7,25 uur";
+    QTest::newRow("kilometres, second decimal refused")
+        << 0.0 << 9999.0 << 1 << " km" << false << "12.35" << 12.3 << "12,3 km";
+    QTest::newRow("interest, three decimals")
+        << 0.0 << 100.0 << 3 << " %" << false << "2.125" << 2.125 << "2,125 %";
+    // A refused digit ends the number: 25.50 in a field up to 24 is not 2,50.
+    QTest::newRow("hours past the maximum")
+        << 0.0 << 24.0 << 2 << " uur" << false << "25.50" << 2.0 << "2,00 uur";
+    QTest::newRow("a date in a number field")
+        << 0.0 << 9999.0 << 2 << "" << false << "1/2/2026" << 1.0 << "1,00";
+    QTest::newRow("Backspace after a refused digit")
+        << 0.0 << 24.0 << 2 << " uur" << false << "125\b5" << 15.0 << "15,00 uur";
+    QTest::newRow("minus refused, the digits count")
+        << 0.0 << 24.0 << 2 << " uur" << false << "-5" << 5.0 << "5,00 uur";
+    QTest::newRow("minus where negative is allowed")
+        << -9999.0 << 9999.0 << 2 << "" << false << "-2.5" << -2.5 << "-2,50";
+    QTest::newRow("pasted 1.250,50") << 0.0 << 9999.0 << 2 << "" << true << "1.250,50" << 1250.5 << "1250,50";
+    QTest::newRow("pasted 1,250.50") << 0.0 << 9999.0 << 2 << "" << true << "1,250.50" << 1250.5 << "1250,50";
+    QTest::newRow("pasted 1.250 refused") << 0.0 << 9999.0 << 2 << "" << true << "1.250" << 7.0 << "7,00";
+    QTest::newRow("pasted 1,25 refused in one decimal")
+        << 0.0 << 9999.0 << 1 << " km" << true << "1,25" << 7.0 << "7,0 km";
+}
+
+void TestInputFields::decimal_typed_and_pasted() {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    QFETCH(QString, suffix);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto* field = new DecimalField(minimum, maximum, decimals, &window);
+    field->setSuffix(suffix);
+    field->setValue(7);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (paste)
+        paste_into(*field, input);
+    else
+        type_into(*field, input);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->value(), value);
+    QCOMPARE(field->text(), shown);
+}
+
+void TestInputFields::whole_number_typed_and_pasted_data() {
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("value");
+
+    const QChar keypad(0x2396);
+    QTest::newRow("12") << false << "12" << 12;
+    // A decimal sign ends a whole number: 3.5 years is not 35.
+    QTest::newRow("3.5") << false << "3.5" << 3;
+    QTest::newRow("25,50") << false << "25,50" << 25;
+    QTest::newRow("keypad key") << false << QString("4") + keypad + "5" << 4;
+    QTest::newRow("past the maximum") << false << "60" << 6;
+    QTest::newRow("minus refused, the digits count") << false << "-3" << 3;
+    QTest::newRow("pasted 1.250 refused") << true << "1.250" << 5;
+    QTest::newRow("pasted 30") << true << "30" << 30;
+}
+
+void TestInputFields::whole_number_typed_and_pasted() {
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(int, value);
+    QWidget window;
+    auto* field = new IntegerField(1, 50, &window);
+    field->setValue(5);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (paste)
+        paste_into(*field, input);
+    else
+        type_into(*field, input);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->value(), value);
+    QCOMPARE(field->text(), QString::number(value));
 }
 
 void TestInputFields::date_typed_data() {

@@ -7,22 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-QDoubleSpinBox* bedrag_veld() {
-    auto* veld = new QDoubleSpinBox;
-    veld->setDecimals(2);
-    veld->setPrefix(QStringLiteral("€ "));
-    veld->setRange(0, 9999999);
-    return veld;
-}
-} // namespace
 
 InventarisDialog::InventarisDialog(QWidget* parent, std::optional<int> actief_id)
     : QDialog(parent), id_(actief_id) {
@@ -41,14 +28,11 @@ void InventarisDialog::_build() {
     naam = line_edit(QStringLiteral("Verplicht"));
     categorie = new QComboBox;
     categorie->addItems(INVENTARIS_CATS());
-    aanschafdatum = new QDateEdit(today());
-    aanschafdatum->setCalendarPopup(true);
-    aanschafdatum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    aanschafwaarde = bedrag_veld();
-    afschrijving_jaren = new QSpinBox;
-    afschrijving_jaren->setRange(1, 50);
+    aanschafdatum = new DateField(today());
+    aanschafwaarde = new AmountField(0, 9999999, true);
+    afschrijving_jaren = new IntegerField(1, 50);
     afschrijving_jaren->setValue(5);
-    restwaarde = bedrag_veld();
+    restwaarde = new AmountField(0, 9999999, true);
     serienummer = line_edit({});
     locatie = line_edit(QStringLiteral("Bijv. kantoor A"));
     omschrijving = line_edit({});

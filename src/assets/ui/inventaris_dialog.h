@@ -1,13 +1,14 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+#include "core/ui/integer_field.h"
+
 #include <QDialog>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
-class QSpinBox;
 
 // Enters a new fixed asset or edits one.
 class InventarisDialog : public QDialog {
@@ -17,10 +18,10 @@ public:
 
     QLineEdit* naam = nullptr;
     QComboBox* categorie = nullptr;
-    QDateEdit* aanschafdatum = nullptr;
-    QDoubleSpinBox* aanschafwaarde = nullptr;
-    QSpinBox* afschrijving_jaren = nullptr;
-    QDoubleSpinBox* restwaarde = nullptr;
+    DateField* aanschafdatum = nullptr;
+    AmountField* aanschafwaarde = nullptr;
+    IntegerField* afschrijving_jaren = nullptr;
+    AmountField* restwaarde = nullptr;
     QLineEdit* serienummer = nullptr;
     QLineEdit* locatie = nullptr;
     QLineEdit* omschrijving = nullptr;

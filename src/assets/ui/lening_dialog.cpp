@@ -7,29 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
-QDoubleSpinBox* getal_veld(double maximum, int decimalen, const QString& prefix, const QString& suffix = {}) {
-    auto* veld = new QDoubleSpinBox;
-    veld->setDecimals(decimalen);
-    veld->setRange(0, maximum);
-    veld->setPrefix(prefix);
-    veld->setSuffix(suffix);
-    return veld;
-}
-
-QDateEdit* datum_veld(const QDate& datum) {
-    auto* veld = new QDateEdit(datum);
-    veld->setCalendarPopup(true);
-    veld->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    return veld;
-}
-
 void zet_datum(QDateEdit* veld, const QVariant& opgeslagen) {
     const QDate d = QDate::fromString(opgeslagen.toString(), QStringLiteral("yyyy-MM-dd"));
     if (d.isValid()) veld->setDate(d);
@@ -57,13 +39,13 @@ void LeningDialog::_build() {
     type = new QComboBox;
     type->addItems(LENING_TYPES());
     verstrekker = line_edit(QStringLiteral("Bank of verstrekker"));
-    startdatum = datum_veld(today());
-    einddatum = datum_veld(today().addYears(10));
-    const QString euro = QStringLiteral("€ ");
-    hoofdsom = getal_veld(99999999, 2, euro);
-    saldo = getal_veld(99999999, 2, euro);
-    rente = getal_veld(100, 3, {}, QStringLiteral(" %"));
-    maandlast = getal_veld(99999, 2, euro);
+    startdatum = new DateField(today());
+    einddatum = new DateField(today().addYears(10));
+    hoofdsom = new AmountField(0, 99999999, true);
+    saldo = new AmountField(0, 99999999, true);
+    rente = new DecimalField(0, 100, 3);
+    rente->setSuffix(QStringLiteral(" %"));
+    maandlast = new AmountField(0, 99999, true);
     omschrijving = line_edit({});
     const QList<std::pair<QString, QWidget*>> rijen{
         {"Naam *:", naam},

@@ -1,11 +1,12 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 
 // Enters a new loan or edits one; the figures are stored as entered.
@@ -17,12 +18,12 @@ public:
     QLineEdit* naam = nullptr;
     QComboBox* type = nullptr;
     QLineEdit* verstrekker = nullptr;
-    QDateEdit* startdatum = nullptr;
-    QDateEdit* einddatum = nullptr;
-    QDoubleSpinBox* hoofdsom = nullptr;
-    QDoubleSpinBox* saldo = nullptr;
-    QDoubleSpinBox* rente = nullptr;
-    QDoubleSpinBox* maandlast = nullptr;
+    DateField* startdatum = nullptr;
+    DateField* einddatum = nullptr;
+    AmountField* hoofdsom = nullptr;
+    AmountField* saldo = nullptr;
+    DecimalField* rente = nullptr;
+    AmountField* maandlast = nullptr;
     QLineEdit* omschrijving = nullptr;
     QCheckBox* actief = nullptr;
 

@@ -6,8 +6,6 @@
 #include "core/ui/prompts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -25,18 +23,11 @@ void VoorraadMutatieDlg::_build() {
     layout->setSpacing(10);
     layout->addWidget(dialog_heading(QStringLiteral("Voorraadmutatie"), 14));
 
-    datum = new QDateEdit(today());
-    datum->setCalendarPopup(true);
-    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    datum = new DateField(today());
     type = new QComboBox;
     type->addItems(MUTATIE_TYPES());
-    aantal = new QDoubleSpinBox;
-    aantal->setDecimals(2);
-    aantal->setRange(-9999, 9999);
-    prijs = new QDoubleSpinBox;
-    prijs->setDecimals(2);
-    prijs->setPrefix(QStringLiteral("€ "));
-    prijs->setRange(0, 999999);
+    aantal = new DecimalField(-9999, 9999, 2);
+    prijs = new AmountField(0, 999999, true);
     omschrijving = new QLineEdit;
     const QList<std::pair<QString, QWidget*>> rijen{{"Datum:", datum},
                                                     {"Type:", type},

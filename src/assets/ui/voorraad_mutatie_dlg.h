@@ -1,10 +1,11 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 
 // Logs one stock movement of a product; the signed quantity is added to its level.
@@ -13,10 +14,10 @@ class VoorraadMutatieDlg : public QDialog {
 public:
     VoorraadMutatieDlg(QWidget* parent, int product_id, const QString& product_naam);
 
-    QDateEdit* datum = nullptr;
+    DateField* datum = nullptr;
     QComboBox* type = nullptr;
-    QDoubleSpinBox* aantal = nullptr;
-    QDoubleSpinBox* prijs = nullptr;
+    DecimalField* aantal = nullptr;
+    AmountField* prijs = nullptr;
     QLineEdit* omschrijving = nullptr;
 
     void _save();

@@ -9,7 +9,6 @@
 #include "core/ui/register_table.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,10 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* datum_veld(const QDate& begin) {
-    auto* d = new QDateEdit(begin);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+DateField* datum_veld(const QDate& begin) {
+    auto* d = new DateField(begin);
     d->setFixedHeight(30);
     return d;
 }

@@ -1,9 +1,9 @@
 #pragma once
+#include "core/ui/date_field.h"
 #include "core/ui/page.h"
 
 class GrootboekModel;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -16,8 +16,8 @@ public:
     explicit GrootboekPage(QWidget* parent = nullptr);
     void refresh() override;
 
-    QDateEdit* van = nullptr;
-    QDateEdit* tot = nullptr;
+    DateField* van = nullptr;
+    DateField* tot = nullptr;
     QComboBox* soort = nullptr; // in the order of GrootboekSoort
     QPushButton* btn_tonen = nullptr;
     QLabel* lbl_ontvangen = nullptr;

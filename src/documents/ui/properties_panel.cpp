@@ -1,13 +1,13 @@
 #include "documents/ui/properties_panel.h"
 
 #include "core/look.h"
+#include "core/ui/decimal_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "documents/ui/a4_canvas.h"
 #include "documents/ui/color_palette.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,11 +32,9 @@ PropertiesPanel::PropertiesPanel(A4Canvas* canvas, QWidget* parent) : QWidget(pa
     clear_block();
 }
 
-QDoubleSpinBox* PropertiesPanel::_spin(const char* key, double lo, double hi) {
-    auto* s = new QDoubleSpinBox;
+DecimalField* PropertiesPanel::_spin(const char* key, double lo, double hi) {
+    auto* s = new DecimalField(lo, hi, 1);
     s->setObjectName(QStringLiteral("prop_") + QLatin1String(key));
-    s->setRange(lo, hi);
-    s->setDecimals(1);
     s->setSingleStep(0.5);
     const QString field = QLatin1String(key);
     connect(s, &QDoubleSpinBox::valueChanged, this, [this, field] { _fields_changed(field); });

@@ -7,8 +7,8 @@
 
 class A4Canvas;
 class ColorPalette;
+class DecimalField;
 class QCheckBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 
@@ -41,7 +41,7 @@ private:
     };
 
     void _build();
-    QDoubleSpinBox* _spin(const char* key, double lo, double hi);
+    DecimalField* _spin(const char* key, double lo, double hi);
     ColorPalette* _palette(const char* key);
     void _fields_changed(const QString& field);
     void _color_picked(const char* key, const QString& color);
@@ -55,11 +55,11 @@ private:
     std::vector<Quick> quick_;
     QCheckBox* visible_ = nullptr;
     QCheckBox* bold_ = nullptr;
-    QDoubleSpinBox* x_ = nullptr;
-    QDoubleSpinBox* y_ = nullptr;
-    QDoubleSpinBox* w_ = nullptr;
-    QDoubleSpinBox* h_ = nullptr;
-    QDoubleSpinBox* font_size_ = nullptr;
+    DecimalField* x_ = nullptr;
+    DecimalField* y_ = nullptr;
+    DecimalField* w_ = nullptr;
+    DecimalField* h_ = nullptr;
+    DecimalField* font_size_ = nullptr;
     ColorPalette* bg_ = nullptr;
     ColorPalette* fg_ = nullptr;
     ColorPalette* header_bg_ = nullptr;

@@ -7,8 +7,6 @@
 #include "purchases/kilometers_store.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,19 +28,12 @@ void KilometerDialog::_build() {
     outer->setContentsMargins(20, 20, 20, 20);
     outer->setSpacing(12);
 
-    datum = new QDateEdit(today());
-    datum->setCalendarPopup(true);
-    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    datum = new DateField(today());
     van = line_edit(QStringLiteral("Vertrekpunt"));
     naar = line_edit(QStringLiteral("Bestemming"));
-    km = new QDoubleSpinBox;
-    km->setRange(0, 9999);
-    km->setDecimals(1);
+    km = new DecimalField(0, 9999, 1);
     km->setSuffix(QStringLiteral(" km"));
-    tarief = new QDoubleSpinBox;
-    tarief->setRange(0, 10);
-    tarief->setDecimals(2);
-    tarief->setPrefix(QStringLiteral("€ "));
+    tarief = new AmountField(0, 10, true);
     tarief->setValue(STANDAARD_TARIEF);
     doel = new QComboBox;
     doel->addItems(RIT_DOELEN());

@@ -1,10 +1,11 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 
@@ -14,11 +15,11 @@ class KilometerDialog : public QDialog {
 public:
     explicit KilometerDialog(QWidget* parent = nullptr, std::optional<int> rit_id = std::nullopt);
 
-    QDateEdit* datum = nullptr;
+    DateField* datum = nullptr;
     QLineEdit* van = nullptr;
     QLineEdit* naar = nullptr;
-    QDoubleSpinBox* km = nullptr;
-    QDoubleSpinBox* tarief = nullptr;
+    DecimalField* km = nullptr;
+    AmountField* tarief = nullptr;
     QComboBox* doel = nullptr;
     QLineEdit* kenteken = nullptr;
     QLabel* lbl_vergoeding = nullptr;

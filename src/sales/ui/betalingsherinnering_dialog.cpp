@@ -10,7 +10,6 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +37,7 @@ void BetalingsherinneringDialog::_build() {
     cmb_type->addItems(HERINNERING_NIVEAUS());
     boven->addWidget(cmb_type);
     boven->addWidget(new QLabel(QStringLiteral("Datum:")));
-    datum = new QDateEdit(today());
-    datum->setCalendarPopup(true);
-    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    datum = new DateField(today());
     boven->addWidget(datum);
     boven->addStretch();
     layout->addLayout(boven);

@@ -1,8 +1,9 @@
 #pragma once
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -14,7 +15,7 @@ public:
     BetalingsherinneringDialog(QWidget* parent, int factuur_id);
 
     QComboBox* cmb_type = nullptr;
-    QDateEdit* datum = nullptr;
+    DateField* datum = nullptr;
     QPlainTextEdit* tekst = nullptr;
     QPushButton* btn_sluiten = nullptr;
     QPushButton* btn_kopieren = nullptr;

@@ -4,6 +4,7 @@
 #include "core/db.h"
 #include "core/look.h"
 #include "core/numbering.h"
+#include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/style.h"
@@ -13,7 +14,6 @@
 #include "sales/ui/document_velden.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,6 @@
 #include "sales/facturen_store.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 
 void vul_klanten_combo(QComboBox* combo) {
     combo->clear();
@@ -30,7 +29,7 @@ QVariant gekozen_klant(const QComboBox* combo) {
     return id.isValid() ? id : QVariant(QMetaType(QMetaType::Int));
 }
 
-QDateEdit* document_datum_veld(const QDate& datum) {
+DateField* document_datum_veld(const QDate& datum) {
     return new DateField(datum);
 }
 

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 class QComboBox;
+class DateField;
 class QDateEdit;
 
 // Fields the quote and credit-note dialogs share.
@@ -15,6 +16,6 @@ void kies_klant(QComboBox* combo, const QVariant& klant_id);
 QVariant gekozen_klant(const QComboBox* combo);
 
 // A date field with a calendar, shown as dd-MM-yyyy.
-QDateEdit* document_datum_veld(const QDate& datum);
+DateField* document_datum_veld(const QDate& datum);
 // Sets the field from stored "yyyy-MM-dd" text; other text leaves it as it is.
 void zet_datum(QDateEdit* veld, const QString& iso);

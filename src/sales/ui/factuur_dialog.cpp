@@ -21,7 +21,6 @@
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -45,7 +44,7 @@ QLabel* veld_label(const QString& text) {
     return l;
 }
 
-QDateEdit* datum_veld(const QDate& date) {
+DateField* datum_veld(const QDate& date) {
     auto* d = new DateField(date);
     d->setMinimumDate(GEEN_BETAALDATUM);
     d->setDate(date);

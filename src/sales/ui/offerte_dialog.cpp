@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/look.h"
+#include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
@@ -11,7 +12,6 @@
 #include "sales/ui/document_velden.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -10,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -48,16 +46,11 @@ void PeriodiekeFactuurDialog::_build() {
     interval = new QComboBox;
     interval->addItems(PERIODIEK_INTERVALLEN());
 
-    volgende_datum = new QDateEdit(today().addMonths(1));
-    volgende_datum->setCalendarPopup(true);
-    volgende_datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    volgende_datum = new DateField(today().addMonths(1));
 
     omschrijving = line_edit(QStringLiteral("Omschrijving op factuur"), 28);
 
-    prijs = new QDoubleSpinBox;
-    prijs->setRange(0, 999999);
-    prijs->setDecimals(2);
-    prijs->setPrefix(QStringLiteral("€ "));
+    prijs = new AmountField(0, 999999, true);
 
     btw = new QComboBox;
     btw->addItems(btw_codes());

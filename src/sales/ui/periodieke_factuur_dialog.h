@@ -1,11 +1,12 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 
@@ -18,9 +19,9 @@ public:
     QLineEdit* naam = nullptr;
     QComboBox* klant = nullptr;
     QComboBox* interval = nullptr;
-    QDateEdit* volgende_datum = nullptr;
+    DateField* volgende_datum = nullptr;
     QLineEdit* omschrijving = nullptr;
-    QDoubleSpinBox* prijs = nullptr;
+    AmountField* prijs = nullptr;
     QComboBox* btw = nullptr;
     QCheckBox* actief = nullptr;
     QPushButton* btn_annuleren = nullptr;

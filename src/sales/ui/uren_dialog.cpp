@@ -10,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -29,9 +27,7 @@ void UrenDialog::_build() {
     outer->setSpacing(10);
     outer->addWidget(dialog_heading(QStringLiteral("Urenregistratie"), 14));
 
-    datum = new QDateEdit(today());
-    datum->setCalendarPopup(true);
-    datum->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    datum = new DateField(today());
 
     klant = new QComboBox;
     _fill_klanten();
@@ -39,17 +35,12 @@ void UrenDialog::_build() {
     project = line_edit(QStringLiteral("bijv. Website redesign"));
     omschrijving = line_edit(QStringLiteral("Omschrijving werkzaamheden"));
 
-    uren = new QDoubleSpinBox;
-    uren->setRange(0, 24);
-    uren->setDecimals(2);
+    uren = new DecimalField(0, 24, 2);
     uren->setSingleStep(0.25);
     uren->setSuffix(QStringLiteral(" uur"));
     uren->setValue(1);
 
-    tarief = new QDoubleSpinBox;
-    tarief->setRange(0, 9999);
-    tarief->setDecimals(2);
-    tarief->setPrefix(QStringLiteral("€ "));
+    tarief = new AmountField(0, 9999, true);
     tarief->setValue(95);
 
     btw = new QComboBox;

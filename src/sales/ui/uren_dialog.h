@@ -1,4 +1,7 @@
 #pragma once
+#include "core/ui/amount_field.h"
+#include "core/ui/date_field.h"
+
 #include <QDialog>
 #include <QList>
 #include <QVariant>
@@ -6,8 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,12 +19,12 @@ class UrenDialog : public QDialog {
 public:
     explicit UrenDialog(QWidget* parent = nullptr, std::optional<int> uren_id = std::nullopt);
 
-    QDateEdit* datum = nullptr;
+    DateField* datum = nullptr;
     QComboBox* klant = nullptr;
     QLineEdit* project = nullptr;
     QLineEdit* omschrijving = nullptr;
-    QDoubleSpinBox* uren = nullptr;
-    QDoubleSpinBox* tarief = nullptr;
+    DecimalField* uren = nullptr;
+    AmountField* tarief = nullptr;
     QComboBox* btw = nullptr;
     QCheckBox* factureerbaar = nullptr;
     QLabel* lbl_totaal = nullptr;
