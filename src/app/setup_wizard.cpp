@@ -3,7 +3,9 @@
 #include "core/db.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
+#include "documents/factuur_layout.h"
 #include "settings/administratie_wissen.h"
 #include "settings/logo_kopie.h"
 
@@ -352,11 +354,10 @@ void SetupWizard::_finish() {
         save_settings(settings);
     } catch (const std::exception& e) {
         // Nothing cleaned: the user can free the folder and press again with everything still filled in.
-        prompts::critical(this, "Fout",
-                          QStringLiteral("De instellingen konden niet worden opgeslagen.\n\n") +
-                              QString::fromStdString(e.what()));
+        toon_fout(this, {}, e);
         return;
     }
+    if (kleur_gekozen_) _kleur_in_opmaak();
     if (!demo_panel->isHidden() && chk_demo->isChecked()) {
         try {
             wis_administratie_tabellen();
@@ -372,7 +373,26 @@ void SetupWizard::_finish() {
     accept();
 }
 
+// The accent colours the invoice as the designer's quick colours would: header and footer bars, table
+// header, totals. The settings were saved before; a layout that cannot be written only says so.
+void SetupWizard::_kleur_in_opmaak() {
+    try {
+        const QColor kleur(settings.value("factuur_kleur"));
+        if (!kleur.isValid()) return;
+        Layout layout = load_layout();
+        const Layout voor = layout;
+        zet_accentkleur(layout, kleur);
+        if (layout != voor) save_layout(layout);
+    } catch (const std::exception& e) {
+        toon_fout(this,
+                  QStringLiteral("Uw instellingen zijn opgeslagen, maar de accentkleur staat nog niet op uw "
+                                 "facturen. Kies hem later in de Factuur Layout Designer (Instellingen)."),
+                  e);
+    }
+}
+
 void SetupWizard::_set_kleur(const QString& kleur) {
+    kleur_gekozen_ = true;
     settings.set("factuur_kleur", kleur);
     _show_kleur();
 }

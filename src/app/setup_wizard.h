@@ -53,7 +53,9 @@ private:
     void _show_kleur();
     void _show_logo();
     void _finish();
+    void _kleur_in_opmaak();
 
+    bool kleur_gekozen_ = false; // an accent picked in this run, for the invoice layout
     QStackedWidget* stack_ = nullptr;
     QLabel* step_label_ = nullptr;
     QLabel* title_label_ = nullptr;

@@ -13,19 +13,21 @@ namespace {
 class Voorbereid {
 public:
     Voorbereid(Db& db, const QString& sql) : q_(db.handle()) {
-        if (!q_.prepare(sql)) throw DbError(reden(q_.lastError()));
+        if (!q_.prepare(sql)) throw fout(q_.lastError());
     }
     // Returns the number of rows changed.
     int run(const QVariantList& binds) {
         for (int i = 0; i < binds.size(); ++i)
             q_.bindValue(i, binds[i]);
-        if (!q_.exec()) throw DbError(reden(q_.lastError()));
+        if (!q_.exec()) throw fout(q_.lastError());
         return q_.numRowsAffected();
     }
 
 private:
-    static QString reden(const QSqlError& e) {
-        return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    // With SQLite's code, so the user reads what it means in Dutch.
+    static DbError fout(const QSqlError& e) {
+        return DbError((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed(),
+                       e.nativeErrorCode().toInt());
     }
     QSqlQuery q_;
 };

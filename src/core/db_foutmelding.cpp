@@ -1,9 +1,12 @@
 #include "core/db_foutmelding.h"
 
+#include "core/csv.h"
 #include "core/db.h"
 #include "core/paths.h"
 
 #include <QDir>
+#include <new>
+#include <typeinfo>
 
 namespace {
 // SQLite's primary result codes (the low byte of an extended code).
@@ -89,5 +92,18 @@ QString db_foutmelding(const DbError& e) {
 
 QString foutmelding(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) return db_foutmelding(*db);
-    return QString::fromUtf8(e.what());
+    const QString detail = QString::fromUtf8(e.what());
+    // Only exactly std::runtime_error: the standard library's own kinds of it (system_error, regex_error,
+    // ...) speak English.
+    if (typeid(e) == typeid(std::runtime_error) || dynamic_cast<const CsvError*>(&e)) return detail;
+    const QString sentence =
+        dynamic_cast<const std::bad_alloc*>(&e)
+            ? zin(NoMem)
+            : QStringLiteral("Er is een onverwachte fout opgetreden. Probeer het opnieuw.");
+    return detail.isEmpty() ? sentence : sentence + QStringLiteral("\n\nDetails: ") + detail;
+}
+
+QString foutmelding(const QString& wat, const std::exception& e) {
+    const QString waarom = foutmelding(e);
+    return wat.isEmpty() ? waarom : wat + QStringLiteral("\n\n") + waarom;
 }

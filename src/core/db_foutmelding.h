@@ -13,5 +13,9 @@ QString alleen_lezen_melding();
 // SQLite refused a write because the database file or its folder is read-only.
 bool is_alleen_lezen(const DbError& e);
 
-// The user's text for any error: db_foutmelding for database errors, the message of other exceptions.
+// The user's text for any error, always a Dutch sentence: db_foutmelding for database errors, our own
+// failures (a plain std::runtime_error, a CsvError) as they are worded; any other exception comes from a
+// library in its own words, so it gets a sentence of ours with its text only as detail.
 QString foutmelding(const std::exception& e);
+// The same after `wat`, a sentence that says what did not happen ("De offerte is niet omgezet.").
+QString foutmelding(const QString& wat, const std::exception& e);

@@ -35,7 +35,8 @@ const Sql& sql(RegelTabel tabel) {
 
 DbError fout(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
-    return DbError((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed());
+    return DbError((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed(),
+                   e.nativeErrorCode().toInt());
 }
 
 } // namespace

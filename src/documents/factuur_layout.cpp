@@ -151,9 +151,16 @@ Layout layout_binnen_pagina(Layout layout) {
     };
     for (LayoutBlock& b : layout) {
         if (!b.is_object()) continue;
-        // The size first, then the block moved in so the whole of it stands on the page.
-        const double w = std::clamp(finite_or(b, "w", 0), 0.0, A4_W_MM);
-        const double h = std::clamp(finite_or(b, "h", 0), 0.0, A4_H_MM);
+        // The size first, then the block moved in so the whole of it stands on the page. A block squeezed
+        // to nothing at the page's edge would push its right-aligned amounts off the page.
+        const LayoutBlock* standaard = find_block(DEFAULT_BLOCKS(), block_text(b, "id"));
+        const auto size = [&](const char* key, double least, double most) {
+            const double v = finite_or(b, key, 0);
+            const double fallback = standaard ? block_number(*standaard, key, least) : least;
+            return std::clamp(v > 0 ? v : fallback, least, most);
+        };
+        const double w = size("w", MIN_BLOCK_W_MM, A4_W_MM);
+        const double h = size("h", MIN_BLOCK_H_MM, A4_H_MM);
         b["w"] = w;
         b["h"] = h;
         b["x"] = std::clamp(finite_or(b, "x", 0), 0.0, A4_W_MM - w);
@@ -207,6 +214,24 @@ const LayoutBlock* find_block(const Layout& layout, const QString& id) {
     for (const auto& b : layout)
         if (block_text(b, "id") == id) return &b;
     return nullptr;
+}
+
+bool zet_hoofdkleur(Layout& layout, const QString& id, const char* key, const QColor& kleur) {
+    LayoutBlock* b = find_block(layout, id);
+    if (!b) return false;
+    const std::string name = kleur.name().toStdString();
+    (*b)[key] = name;
+    if (id == QLatin1String("header_bar"))
+        if (LayoutBlock* footer = find_block(layout, QStringLiteral("footer_bar"))) (*footer)["bg"] = name;
+    if (id == QLatin1String("regels_tabel") && std::string(key) == "header_bg")
+        (*b)["header_fg"] = is_light(kleur) ? LOOK_PRINT_INK : LOOK_PRINT_LIGHT;
+    return true;
+}
+
+void zet_accentkleur(Layout& layout, const QColor& kleur) {
+    zet_hoofdkleur(layout, QStringLiteral("header_bar"), "bg", kleur);
+    zet_hoofdkleur(layout, QStringLiteral("regels_tabel"), "header_bg", kleur);
+    zet_hoofdkleur(layout, QStringLiteral("totalen"), "accent", kleur);
 }
 
 QColor layout_colour(const QString& text) {

@@ -29,11 +29,15 @@ Layout load_layout();
 // a failed write leaves the old file. Throws std::runtime_error with a Dutch reason on failure.
 void save_layout(const Layout& blocks);
 
-// The layout as it is drawn: every block kept whole on the page (its size at most the page, then moved in)
-// and its font size between MIN_FONT_SIZE and MAX_FONT_SIZE points; a value that is no finite number counts
-// as 0 (a font size as the smallest). The file itself is never changed by this.
+// The layout as it is drawn: every block kept whole on the page with a usable size, then moved in, and its
+// font size between MIN_FONT_SIZE and MAX_FONT_SIZE points. A width or height that is no size at all (zero,
+// negative, not a number) becomes the block's default one; any other is held between the designer's
+// smallest (MIN_BLOCK_W_MM × MIN_BLOCK_H_MM) and the page. A position that is no finite number counts as
+// 0, a font size as the smallest. The file itself is never changed by this.
 inline constexpr double MIN_FONT_SIZE = 4;
 inline constexpr double MAX_FONT_SIZE = 96;
+inline constexpr double MIN_BLOCK_W_MM = 5;
+inline constexpr double MIN_BLOCK_H_MM = 3;
 Layout layout_binnen_pagina(Layout layout);
 
 int mm2px(double mm);    // whole canvas pixels, truncated toward zero; kept within a few pages' width
@@ -46,6 +50,14 @@ bool block_flag(const LayoutBlock& b, const char* key, bool fallback);
 bool block_has(const LayoutBlock& b, const char* key);
 LayoutBlock* find_block(Layout& layout, const QString& id);
 const LayoutBlock* find_block(const Layout& layout, const QString& id);
+
+// The designer's quick colours: `kleur` as `key` of block `id`. The header and footer bars always share
+// their colour, and a table header's text turns near-black or near-white against its new fill. False when
+// the layout has no such block.
+bool zet_hoofdkleur(Layout& layout, const QString& id, const char* key, const QColor& kleur);
+// One accent for the whole page, as the three quick colours would set it: the header and footer bars, the
+// table header and the totals accent.
+void zet_accentkleur(Layout& layout, const QColor& kleur);
 
 // A layout colour text as RGB: fewer than 4 characters or anything unparsable gives black;
 // a three-digit form expands each digit to a pair (abc to aabbcc); the first three hex pairs are used.

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -74,7 +75,12 @@ class FactuurDrawing {
 public:
     FactuurDrawing(const FactuurDocument& factuur, const Settings& settings, const Layout& layout)
         : f_(factuur), s_(settings), layout_(layout), totalen_(bereken_regels(f_.regels)),
-          datum_(toon_datum(f_.datum)), tarieven_(btw_per_tarief(f_.regels)) {}
+          datum_(toon_datum(f_.datum)), tarieven_(btw_per_tarief(f_.regels)) {
+        for (LayoutBlock& b : layout_)
+            if (b.is_object())
+                b["font_size"] =
+                    std::max(MIN_FONT_SIZE, std::min(block_number(b, "font_size", 9), most_size(b)));
+    }
 
     std::pair<bool, QString> write(const QString& filepath) {
         const auto pages = paginate();
@@ -127,6 +133,33 @@ private:
 
     bool is_creditnota() const { return f_.type == QLatin1String("creditnota"); }
 
+    // The largest font size whose first line the block holds, character boxes included; the tables need
+    // their header and a row, or all their rows, above the page's foot. A 96 pt address heading in a
+    // 36 mm block would otherwise run off the page.
+    double most_size(const LayoutBlock& b) const {
+        const QString id = block_text(b, "id");
+        const Rect r = block_rect(b);
+        const double below = pdf::BOX_DESCENT;
+        if (id == QLatin1String("bedrijf_info") || id == QLatin1String("factuur_meta"))
+            return r.height / (1.4 + below);
+        if (id == QLatin1String("klant_info")) return r.height / (2.4 + below);
+        if (id == QLatin1String("regels_tabel")) return r.top() / (2.0 + 1.8);
+        if (id == QLatin1String("totalen")) {
+            // Rows of 1.2·size plus 2 + 2 padding, the last one a point larger.
+            const double n = 2.0 + double(std::max<qsizetype>(1, tarieven_.size()));
+            return (r.top() - 2 - 4 * n - 1.2) / (1.2 * n);
+        }
+        // One line on the block's middle, its baseline 0.4·size below it.
+        return r.height / (2 * std::max(0.4 + below, pdf::BOX_ASCENT - 0.4));
+    }
+
+    // One line held to [left, right]: set smaller down to the smallest size, cut at the edge beyond that.
+    void line_in(Align align, double left, double right, double baseline, const QString& text, Font font,
+                 double fs, const QColor& colour) {
+        const pdf::PdfWriter::Fit fitted = w_.fit(text, font, fs, right - left, std::min(fs, MIN_FONT_SIZE));
+        w_.text_in(align, left, right, baseline, fitted.text, font, fitted.size, colour);
+    }
+
     // The totals grow downwards by one row per extra rate.
     double totals_growth(const LayoutBlock& totals) const {
         if (tarieven_.size() < 2) return 0;
@@ -163,14 +196,9 @@ private:
         return layout_colour(fg);
     }
 
-    // The block's own size, or smaller for text that would run out of its block (and off the page).
-    double fitting_size(const QString& text, Font font, double fs, double width) const {
-        const double wide = w_.text_width(text, font, fs);
-        return wide > width && width > 0 ? fs * width / wide : fs;
-    }
-
     // Draws lines from the first baseline down by step; stops once a baseline falls below the block.
-    // A line too wide for the block goes on over the next lines, a single over-long word set smaller.
+    // A line too wide for the block goes on over the next lines, a single over-long word set smaller
+    // or cut at the block's edge.
     void lines(const Rect& r, double x, double first_baseline, double step, const QList<Line>& ls, double fs,
                const QColor& colour) {
         const double width = r.width - 2 * (x - r.left);
@@ -182,7 +210,7 @@ private:
                                           ? w_.wrap(text, l.font, fs, width)
                                           : QStringList{text};
             for (const QString& part : parts) {
-                w_.text(x, y, part, l.font, fitting_size(part, l.font, fs, width), colour);
+                line_in(Align::Left, x, x + width, y, part, l.font, fs, colour);
                 y -= step;
                 if (y < r.bottom) return;
             }
@@ -202,12 +230,12 @@ private:
             s_.contains("bedrijf_naam") ? s_["bedrijf_naam"] : QStringLiteral("Mijn Bedrijf");
         if (id == QLatin1String("bedrijf_naam_logo")) {
             if (!draw_logo(r))
-                w_.text(r.left + 2, r.single_baseline(fs), naam, Font::HelveticaBold,
-                        fitting_size(naam, Font::HelveticaBold, fs, r.width - 4), fg);
+                line_in(Align::Left, r.left + 2, r.right() - 2, r.single_baseline(fs), naam,
+                        Font::HelveticaBold, fs, fg);
         } else if (id == QLatin1String("factuur_title")) {
             const QString titel = is_creditnota() ? QStringLiteral("CREDITNOTA") : QStringLiteral("FACTUUR");
-            w_.text_in(Align::Right, r.left, r.right() - 2, r.single_baseline(fs), titel, Font::HelveticaBold,
-                       fitting_size(titel, Font::HelveticaBold, fs, r.width - 2), fg);
+            line_in(Align::Right, r.left + 2, r.right() - 2, r.single_baseline(fs), titel,
+                    Font::HelveticaBold, fs, fg);
         } else if (id == QLatin1String("bedrijf_info")) {
             draw_bedrijf_info(r, fs, fg);
         } else if (id == QLatin1String("factuur_meta")) {
@@ -222,12 +250,11 @@ private:
             const QString iban = s_["bedrijf_iban"];
             const QString regel = QStringLiteral("Betalen op  %1  t.n.v. %2").arg(iban, naam);
             if (!iban.isEmpty())
-                w_.text(r.left + 2, r.single_baseline(fs), regel, Font::Helvetica,
-                        fitting_size(regel, Font::Helvetica, fs, r.width - 4), fg);
+                line_in(Align::Left, r.left + 2, r.right() - 2, r.single_baseline(fs), regel, Font::Helvetica,
+                        fs, fg);
         } else if (id == QLatin1String("footer_bar")) {
             const QString footer = s_["factuur_footer"];
-            w_.text_in(Align::Center, r.left, r.right(), r.single_baseline(fs), footer, Font::Helvetica,
-                       fitting_size(footer, Font::Helvetica, fs, r.width), fg);
+            line_in(Align::Center, r.left, r.right(), r.single_baseline(fs), footer, Font::Helvetica, fs, fg);
         }
     }
 
@@ -262,10 +289,16 @@ private:
                                                          {QStringLiteral("Status:"), f_.status.toUpper()}};
         double y = r.top() - 1.4 * fs;
         for (int k = 0; k < meta.size(); ++k) {
-            w_.text(r.left + 2, y, meta[k].first, Font::HelveticaBold, fs, QColor(0x22, 0x22, 0x22));
+            const double left = r.left + 2, right = r.right() - 2;
+            line_in(Align::Left, left, right, y, meta[k].first, Font::HelveticaBold, fs,
+                    QColor(0x22, 0x22, 0x22));
             const QColor value_colour = k == 2 ? status_colour(f_.status, fg) : QColor(0x44, 0x44, 0x44);
-            w_.text_in(Align::Right, r.left, r.right() - 2, y, meta[k].second, Font::Helvetica, fs,
-                       value_colour);
+            // The value keeps right of its label while there is a fair room there, else it takes the block.
+            const double after_label =
+                left + std::min(w_.text_width(meta[k].first, Font::HelveticaBold, fs), right - left) +
+                0.5 * fs;
+            line_in(Align::Right, right - after_label > (right - left) / 4 ? after_label : left, right, y,
+                    meta[k].second, Font::Helvetica, fs, value_colour);
             y -= 1.5 * fs;
             if (y < r.bottom) break;
         }
@@ -280,8 +313,8 @@ private:
     void draw_klant(std::size_t i, const Rect& r, double fs) {
         const QColor heading = text_colour(i, LOOK_GOLD);
         const QColor body = text_colour(i, LOOK_PRINT_TEXT);
-        w_.text(r.left + 3, r.top() - 1.2 * fs, QStringLiteral("FACTUURADRES"), Font::HelveticaBold,
-                0.85 * fs, heading);
+        line_in(Align::Left, r.left + 3, r.right() - 3, r.top() - 1.2 * fs, QStringLiteral("FACTUURADRES"),
+                Font::HelveticaBold, 0.85 * fs, heading);
         QStringList texts;
         if (f_.klant) {
             const Klant& k = *f_.klant;
@@ -305,6 +338,7 @@ private:
         t.pad_top = t.pad_bottom = 2;
         t.grid_width = 0.3;
         t.grid = QColor(0xdd, 0xdd, 0xdd);
+        t.min_size = MIN_FONT_SIZE;
         pdf::TableRow head;
         head.cells = {QStringLiteral("Omschrijving"), QStringLiteral("Aantal"),
                       QStringLiteral("Prijs excl."),  QStringLiteral("BTW %"),
@@ -336,6 +370,7 @@ private:
         t.widths = {0.6 * r.width, 0.4 * r.width};
         t.align = {Align::Left, Align::Right};
         t.pad_top = t.pad_bottom = 2;
+        t.min_size = MIN_FONT_SIZE;
         const QColor accent = text_colour_or(b, "accent", LOOK_GOLD);
         auto row = [fs](const QString& label, double amount) {
             pdf::TableRow tr;
@@ -362,7 +397,7 @@ private:
 
     const FactuurDocument& f_;
     const Settings& s_;
-    const Layout& layout_;
+    Layout layout_; // font sizes bounded by what each block holds
     Totalen totalen_;
     QString datum_;
     QList<BtwTarief> tarieven_;
@@ -382,7 +417,7 @@ std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const 
         return {false, QStringLiteral("PDF kon niet worden gemaakt: er is niet genoeg geheugen. Sluit andere "
                                       "programma's of kies een kleiner logo in Instellingen.")};
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("PDF kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
+        return {false, foutmelding(QStringLiteral("PDF kon niet worden gemaakt."), e)};
     } catch (...) {
         return {false, QStringLiteral("PDF kon niet worden gemaakt")};
     }
@@ -394,9 +429,9 @@ std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& fil
         if (!factuur) return {false, QStringLiteral("Factuur niet gevonden")};
         return draw_factuur_pdf(*factuur, load_settings(), load_layout(), filepath);
     } catch (const DbError& e) {
-        return {false, QStringLiteral("Factuur kon niet worden gelezen: %1").arg(e.text())};
+        return {false, foutmelding(QStringLiteral("Factuur kon niet worden gelezen."), e)};
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("PDF kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
+        return {false, foutmelding(QStringLiteral("PDF kon niet worden gemaakt."), e)};
     } catch (...) {
         return {false, QStringLiteral("PDF kon niet worden gemaakt")};
     }

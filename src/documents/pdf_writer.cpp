@@ -168,9 +168,39 @@ double PdfWriter::text_width(const QString& text, Font font, double size) const 
     return tw.width * size / 1000.0;
 }
 
+PdfWriter::Fit PdfWriter::fit(const QString& text, Font font, double size, double width, double least) const {
+    if (!(width > 0)) return {QString(), size};
+    const double wide = text_width(text, font, size);
+    if (wide <= width) return {text, size};
+    const double smaller = size * width / wide;
+    if (smaller >= least) return {text, smaller};
+    const double s = std::min(size, least);
+    // The longest start that fits with its "…"; widths grow with the length, so halve the range.
+    const QString dots = QString(QChar(0x2026));
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (text_width(text.left(mid) + dots, font, s) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && text.at(lo - 1).isHighSurrogate()) --lo; // never half a character
+    if (lo == 0 && text_width(dots, font, s) > width) return {QString(), s};
+    return {text.left(lo).trimmed() + dots, s};
+}
+
 void PdfWriter::text(double x, double baseline, const QString& text, Font font, double size,
                      const QColor& colour) {
     if (!d_->page || text.isEmpty()) return;
+    double wide = text_width(text, font, size);
+    if (wide > page_w_ && wide > 0) {
+        size *= page_w_ / wide;
+        wide = page_w_;
+    }
+    x = std::clamp(x, 0.0, std::max(0.0, page_w_ - wide));
+    const double lowest = BOX_DESCENT * size, highest = page_h_ - BOX_ASCENT * size;
+    baseline = lowest <= highest ? std::clamp(baseline, lowest, highest) : lowest;
     const QByteArray bytes = to_winansi(text);
     d_->colour_fill(colour);
     HPDF_Page_BeginText(d_->page);
@@ -294,11 +324,11 @@ double PdfWriter::table(const Table& t, double x, double top) {
             const double w = t.widths[c];
             if (c < r.cells.size()) {
                 const Align a = c < t.align.size() ? t.align[c] : Align::Left;
-                // A cell's text never runs into its neighbour: too wide, it is set smaller to fit.
-                const double room = w - t.pad_left - t.pad_right;
-                const double wide = text_width(r.cells[c], r.font, r.size);
-                const double size = wide > room && room > 0 ? r.size * room / wide : r.size;
-                text_in(a, cx + t.pad_left, cx + w - t.pad_right, baseline, r.cells[c], r.font, size, r.text);
+                // A cell's text never runs into its neighbour: too wide, it is set smaller or cut to fit.
+                const Fit cell = fit(r.cells[c], r.font, r.size, w - t.pad_left - t.pad_right,
+                                     std::min(r.size, t.min_size));
+                text_in(a, cx + t.pad_left, cx + w - t.pad_right, baseline, cell.text, r.font, cell.size,
+                        r.text);
             }
             cx += w;
         }

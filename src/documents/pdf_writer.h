@@ -18,6 +18,11 @@ namespace pdf {
 inline constexpr double A4_W_PT = 595.28;
 inline constexpr double A4_H_PT = 841.89;
 inline constexpr double PT_PER_MM = 72.0 / 25.4;
+// How far a character's box reaches above and below its baseline, as a share of the font size, where
+// readers (MuPDF and the viewers built on it) measure it: from the ascender and descender of the
+// Helvetica they put in its place, more than the glyphs themselves.
+inline constexpr double BOX_ASCENT = 1.08;
+inline constexpr double BOX_DESCENT = 0.31;
 
 enum class Font { Helvetica, HelveticaBold };
 enum class Align { Left, Right, Center };
@@ -55,6 +60,7 @@ struct Table {
     double pad_left = 6, pad_right = 6, pad_top = 3, pad_bottom = 3;
     double grid_width = 0; // 0: no grid
     QColor grid = Qt::black;
+    double min_size = 0; // cell text is set no smaller than this, and cut at the cell's edge instead
     QList<TableRow> rows;
 
     double row_height(int row) const;
@@ -74,7 +80,16 @@ public:
     double page_height() const { return page_h_; }
 
     double text_width(const QString& text, Font font, double size) const;
-    // Text drawn on one baseline; never wrapped or cut.
+    // A text as it fits in `width`: at `size` when it does; else set smaller, down to `least`; and when
+    // even that is too wide, cut where it reaches the edge and ended with "…". Empty when not even the
+    // "…" fits.
+    struct Fit {
+        QString text;
+        double size;
+    };
+    Fit fit(const QString& text, Font font, double size, double width, double least) const;
+    // Text drawn on one baseline; never wrapped or cut. It never leaves the page: a text that would cross
+    // an edge (its box as readers measure it) is moved back in, one wider than the page set smaller.
     void text(double x, double baseline, const QString& text, Font font, double size, const QColor& colour);
     // Aligned within [left, right]: Left starts at left, Right ends at right, Center is centred.
     void text_in(Align align, double left, double right, double baseline, const QString& text, Font font,
@@ -89,7 +104,8 @@ public:
 
     // Draws the table with its top-left corner at (x, top); answers the table's bottom edge.
     // Cell text sits at the bottom of its cell: its baseline lies pad_bottom + 0.2·size above it.
-    // Text wider than its cell (less the padding) is set smaller, so it never runs into the next one.
+    // Text wider than its cell (less the padding) is set smaller, down to min_size, and cut beyond, so it
+    // never runs into the next one; a cell with no room left inside its padding stays empty.
     double table(const Table& t, double x, double top);
 
     bool failed() const { return !error_.isEmpty(); }

@@ -6,7 +6,10 @@
 #include "core/db.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "documents/factuur_layout.h"
+#include "documents/factuur_pdf.h"
 #include "support/dialog_driver.h"
+#include "support/pdf_text.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 
@@ -70,6 +73,9 @@ private slots:
     void demo_box_hidden_once_real_data_exists();
     void unwritable_settings_keep_the_last_step();
     void failed_cleaning_says_so_after_saving();
+    void accent_colours_the_invoice_data();
+    void accent_colours_the_invoice();
+    void unwritable_layout_says_so_after_saving();
     void startup_opens_it_only_for_the_default_name_data();
     void startup_opens_it_only_for_the_default_name();
 };
@@ -190,6 +196,80 @@ void TestSetupWizard::failed_cleaning_says_so_after_saving() {
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(load_settings().value("bedrijf_naam"), QStringLiteral("Bakkerij Jansen"));
     QCOMPARE(count("klanten"), demo::KLANTEN);
+}
+
+void TestSetupWizard::accent_colours_the_invoice_data() {
+    QTest::addColumn<int>("preset"); // the quick choice clicked on step 3; -1 for none
+    QTest::addColumn<QString>("kleur");
+    QTest::addColumn<QString>("header_tekst"); // the table header's text against the new fill
+    QTest::newRow("Paars, dark") << 5 << "#7c3aed"
+                                 << "#f0f0f0";
+    QTest::newRow("Goud, light") << 0 << "#c9a84c"
+                                 << "#111111";
+    QTest::newRow("none picked") << -1 << QString() << QString();
+}
+
+// The accent of step 3 is what the invoice shows, set as the designer's quick colours set it.
+void TestSetupWizard::accent_colours_the_invoice() {
+    QFETCH(int, preset);
+    QFETCH(QString, kleur);
+    QFETCH(QString, header_tekst);
+    TestEnv env;
+    SetupWizard w;
+    w.show();
+    QTest::keyClicks(w.fields["bedrijf_naam"], "Bakkerij Jansen");
+    click(w.btn_volgende);
+    click(w.btn_volgende);
+    if (preset >= 0) click(w.presets.at(preset));
+    click(w.btn_volgende);
+    QTest::mouseClick(w.chk_demo, Qt::LeftButton, {}, QPoint(8, w.chk_demo->height() / 2)); // keep the demo
+    click(w.btn_volgende);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(env.prompts().asked().size(), 0);
+
+    if (kleur.isEmpty()) {
+        QVERIFY(!QFile::exists(LAYOUT_FILE)); // an untouched choice leaves the invoice as it was
+        return;
+    }
+    const Layout layout = load_layout();
+    const auto kleur_van = [&](const char* id, const char* key) {
+        return block_text(*find_block(layout, id), key);
+    };
+    QCOMPARE(kleur_van("header_bar", "bg"), kleur);
+    QCOMPARE(kleur_van("footer_bar", "bg"), kleur);
+    QCOMPARE(kleur_van("regels_tabel", "header_bg"), kleur);
+    QCOMPARE(kleur_van("regels_tabel", "header_fg"), header_tekst);
+    QCOMPARE(kleur_van("totalen", "accent"), kleur);
+    QCOMPARE(*find_block(layout, "klant_info"), *find_block(DEFAULT_BLOCKS(), "klant_info"));
+
+    // And the next PDF prints its total in it.
+    const QString pad = env.path("f.pdf");
+    QVERIFY(generate_factuur_pdf(demo::F2024_002.id, pad).first);
+    const auto pdf = pdftext::read_pdf(pad);
+    const QList<pdftext::Word> totaal = pdf.find("TOTAAL");
+    QCOMPARE(totaal.size(), qsizetype(1));
+    const QColor gedrukt = totaal.first().colour, verwacht(kleur); // PDF colours round to a step either way
+    QVERIFY2(std::abs(gedrukt.red() - verwacht.red()) <= 1 &&
+                 std::abs(gedrukt.green() - verwacht.green()) <= 1 &&
+                 std::abs(gedrukt.blue() - verwacht.blue()) <= 1,
+             qPrintable(gedrukt.name()));
+}
+
+void TestSetupWizard::unwritable_layout_says_so_after_saving() {
+    TestEnv env;
+    QVERIFY(QDir().mkpath(LAYOUT_FILE)); // a folder where the layout file belongs
+    SetupWizard w;
+    w.show();
+    walk_to_last_step(w);
+    click(w.btn_volgende);
+    QCOMPARE(env.prompts().titles(), QStringList{"Fout"});
+    QVERIFY2(
+        env.prompts().last().text.startsWith("Uw instellingen zijn opgeslagen, maar de accentkleur staat "
+                                             "nog niet op uw facturen."),
+        qPrintable(env.prompts().last().text));
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(load_settings().value("factuur_kleur"), QStringLiteral("#7c3aed"));
+    QCOMPARE(count("klanten"), 0); // the rest of finishing went on
 }
 
 void TestSetupWizard::startup_opens_it_only_for_the_default_name_data() {

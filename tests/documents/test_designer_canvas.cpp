@@ -4,12 +4,15 @@
 #include "documents/factuur_layout.h"
 #include "documents/ui/a4_canvas.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
+#include <utility>
 
 namespace {
+using Instellingen = QList<std::pair<QString, QString>>; // settings keys to their values
 
 // The default layout with some fields changed, given as {"block id": {"field": value}}.
 Layout defaults_with(const char* changes) {
@@ -60,6 +63,9 @@ private slots:
     void mouse();
     void paint_data();
     void paint();
+    void shows_the_users_company_details_data();
+    void shows_the_users_company_details();
+    void shows_the_users_logo();
 };
 
 void TestDesignerCanvas::hit_and_cursor_data() {
@@ -318,6 +324,78 @@ void TestDesignerCanvas::paint() {
                std::abs(a.blue() - b.blue()) <= 12;
     };
     QVERIFY2(near(found, colour), qPrintable(found.name()));
+}
+
+void TestDesignerCanvas::shows_the_users_company_details_data() {
+    QTest::addColumn<Instellingen>("settings");
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("a first run shows the defaults and the samples")
+        << Instellingen{} << "Mijn Bedrijf"
+        << "Mijn Bedrijf\nStraat 1\n1234 AB Amsterdam\nKvK: 12345678"
+        << "Betalen op NL12 ABCD 0123 4567 89  t.n.v. Mijn Bedrijf"
+        << "Betaling binnen 14 dagen o.v.v. factuurnummer. Bedankt voor uw opdracht.";
+    QTest::newRow("every field filled in")
+        << Instellingen{{"bedrijf_naam", "Bakkerij De Korenschoof"},
+                        {"bedrijf_adres", "Molenweg 3"},
+                        {"bedrijf_postcode", "7411 AB"},
+                        {"bedrijf_stad", "Deventer"},
+                        {"bedrijf_telefoon", "0570-123456"},
+                        {"bedrijf_email", "info@korenschoof.nl"},
+                        {"bedrijf_kvk", "87654321"},
+                        {"bedrijf_btwnr", "NL001234567B01"},
+                        {"bedrijf_iban", "NL91 ABNA 0417 1643 00"},
+                        {"factuur_footer", "Betaling binnen 30 dagen."}}
+        << "Bakkerij De Korenschoof"
+        << "Bakkerij De Korenschoof\nMolenweg 3\n7411 AB Deventer\n0570-123456\ninfo@korenschoof.nl\nKvK: "
+           "87654321\nBTW: NL001234567B01"
+        << "Betalen op NL91 ABNA 0417 1643 00  t.n.v. Bakkerij De Korenschoof"
+        << "Betaling binnen 30 dagen.";
+    QTest::newRow("samples only for the empty fields")
+        << Instellingen{{"bedrijf_naam", "Jansen"},
+                        {"bedrijf_adres", ""},
+                        {"bedrijf_stad", "  "},
+                        {"bedrijf_kvk", "11223344"},
+                        {"factuur_footer", ""}}
+        << "Jansen"
+        << "Jansen\nStraat 1\n1234 AB Amsterdam\nKvK: 11223344"
+        << "Betalen op NL12 ABCD 0123 4567 89  t.n.v. Jansen"
+        << QString::fromUtf8("[ FOOTER BALK — betalingstekst ]");
+}
+
+void TestDesignerCanvas::shows_the_users_company_details() {
+    QFETCH(Instellingen, settings);
+    QFETCH(QString, naam);
+    QFETCH(QString, info);
+    QFETCH(QString, iban);
+    QFETCH(QString, footer);
+    TestEnv env;
+    set_settings(settings);
+    A4Canvas canvas;
+    const auto text = [&](const char* id) { return canvas.text_of(*canvas.get_block(id)); };
+    QCOMPARE(text("bedrijf_naam_logo"), naam);
+    QCOMPARE(text("bedrijf_info"), info);
+    QCOMPARE(text("iban_regel"), iban);
+    QCOMPARE(text("footer_bar"), footer);
+    // What each invoice fills in keeps its sample.
+    for (const char* id : {"klant_info", "factuur_meta", "regels_tabel", "totalen"})
+        QCOMPARE(text(id), CONTENT_LABELS().value(block_text(*canvas.get_block(id), "content")));
+}
+
+void TestDesignerCanvas::shows_the_users_logo() {
+    TestEnv env;
+    QImage logo(400, 100, QImage::Format_RGB32);
+    logo.fill(QColor(0xd0, 0x10, 0x10));
+    QVERIFY(logo.save(env.path("logo.png")));
+    set_settings({{"logo_pad", env.path("logo.png")}});
+    A4Canvas canvas;
+    const QImage image = canvas.grab().toImage();
+    // The name block (8, 6, 80 × 14 mm) holds the logo at its full height on its left edge, not the name.
+    QCOMPARE(image.pixelColor(30, 28), QColor(0xd0, 0x10, 0x10));
+    QCOMPARE(image.pixelColor(mm2px(8) + 119, 16), QColor(0xd0, 0x10, 0x10));
+    QCOMPARE(image.pixelColor(mm2px(8) + 125, 28), QColor(0xc9, 0xa8, 0x4c)); // the header bar beside it
 }
 
 QTEST_MAIN(TestDesignerCanvas)

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 
@@ -160,6 +161,8 @@ private slots:
     void failures();
     void absurd_layout_values_stay_on_the_page_data();
     void absurd_layout_values_stay_on_the_page();
+    void absurd_blocks_keep_every_character_on_the_page_data();
+    void absurd_blocks_keep_every_character_on_the_page();
     void huge_logo_is_scaled_down();
     void broken_layout_fields_data();
     void broken_layout_fields();
@@ -692,6 +695,66 @@ void TestFactuurPdf::absurd_layout_values_stay_on_the_page() {
         QVERIFY2(w.box.left() >= -0.5 && w.box.top() >= -0.5 && w.box.top() <= PAGE_H, qPrintable(w.text));
     }
     QVERIFY(!d.find_line("877,25").isEmpty());
+}
+
+// Whatever a layout file says, every character's box (as MuPDF measures it, with no clip) lies on the page,
+// and the texts of a block stay inside the block it is drawn as.
+void TestFactuurPdf::absurd_blocks_keep_every_character_on_the_page_data() {
+    QTest::addColumn<QByteArray>("changes"); // JSON: block id to the fields it gets
+    QTest::addColumn<QString>("block");      // the block whose texts are checked
+    QTest::addColumn<QRectF>("drawn_mm");    // where that block is drawn, x/y/w/h in mm
+    QTest::addColumn<QStringList>("texts");  // words it must show inside itself
+    const QStringList bedragen{"725,00", "152,25", "877,25"};
+    QTest::newRow("totals squeezed past the top-left")
+        << QByteArray(R"({"totalen": {"x": -1e308, "y": -5, "w": -20}})") << "totalen" << QRectF(0, 0, 82, 32)
+        << bedragen;
+    QTest::newRow("customer font 1e308")
+        << QByteArray(R"({"klant_info": {"font_size": 1e308}})") << "klant_info" << QRectF(8, 78, 90, 36)
+        << QStringList{"FACTUURADRES", "Bakkerij"};
+    QTest::newRow("large totals at the page's foot")
+        << QByteArray(R"({"totalen": {"y": 290, "font_size": 48}, "iban_regel": {"visible": false}})")
+        << "totalen" << QRectF(120, 265, 82, 32) << bedragen;
+    QTest::newRow("96 pt footer") << QByteArray(R"({"footer_bar": {"font_size": 96}})") << "footer_bar"
+                                  << QRectF(0, 283, 210, 14) << QStringList();
+    QTest::newRow("title 1e308 wide and high")
+        << QByteArray(R"({"factuur_title": {"x": 1e308, "w": 1e308, "h": 1e308, "font_size": 96}})")
+        << "factuur_title" << QRectF(0, 0, 210, 297) << QStringList{"FACTUUR"};
+    QTest::newRow("narrow meta block") << QByteArray(R"({"factuur_meta": {"w": 12, "font_size": 20}})")
+                                       << "factuur_meta" << QRectF(120, 34, 12, 28) << QStringList();
+}
+
+void TestFactuurPdf::absurd_blocks_keep_every_character_on_the_page() {
+    QFETCH(QByteArray, changes);
+    QFETCH(QString, block);
+    QFETCH(QRectF, drawn_mm);
+    QFETCH(QStringList, texts);
+    TestEnv env;
+    const auto wijzigingen = nlohmann::ordered_json::parse(changes.toStdString());
+    edit_layout([&](Layout& l) {
+        for (const auto& [id, fields] : wijzigingen.items())
+            for (const auto& [key, value] : fields.items())
+                (*find_block(l, QString::fromStdString(id)))[key] = value;
+    });
+    const auto d = draw(env, 2); // F2024-002: € 725,00 + € 152,25 = € 877,25
+    QVERIFY(d.ok);
+    const QRectF page(0, 0, 595.28, PAGE_H);
+    const QRectF drawn(drawn_mm.x() * K, drawn_mm.y() * K, drawn_mm.width() * K, drawn_mm.height() * K);
+    const auto inside = [](const QRectF& box, const QRectF& area) {
+        return box.left() >= area.left() - 0.01 && box.right() <= area.right() + 0.01 &&
+               box.top() >= area.top() - 0.01 && box.bottom() <= area.bottom() + 0.01;
+    };
+    for (const pdftext::Word& w : d.words)
+        QVERIFY2(inside(w.box, page), qPrintable(QStringLiteral("%1 at %2, %3 - %4, %5")
+                                                     .arg(w.text)
+                                                     .arg(w.box.left())
+                                                     .arg(w.box.top())
+                                                     .arg(w.box.right())
+                                                     .arg(w.box.bottom())));
+    for (const QString& text : texts) {
+        const QList<pdftext::Word> found = d.find(text);
+        QVERIFY2(std::any_of(found.begin(), found.end(), [&](const auto& w) { return inside(w.box, drawn); }),
+                 qPrintable(text + " not inside " + block + ": " + d.page_text(0)));
+    }
 }
 
 void TestFactuurPdf::huge_logo_is_scaled_down() {

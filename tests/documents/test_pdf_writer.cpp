@@ -16,6 +16,9 @@ private slots:
     void winansi_data();
     void winansi();
     void metrics_and_wrapping();
+    void fit_data();
+    void fit();
+    void text_stays_on_the_page();
     void sixteen_bit_png_with_alpha();
     void table_layout();
     void unwritable_target_data();
@@ -50,6 +53,58 @@ void TestPdfWriter::metrics_and_wrapping() {
     const QStringList lines =
         w.wrap("een twee drie vier vijf", Font::Helvetica, 10, w.text_width("een twee", Font::Helvetica, 10));
     QCOMPARE(lines, QStringList({"een twee", "drie vier", "vijf"}));
+}
+
+void TestPdfWriter::fit_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("size");
+    const QString dots(QChar(0x2026));
+    // "Hello" is 22.78 pt wide at 10 pt.
+    QTest::newRow("fits at its size") << "Hello" << 30.0 << 4.0 << "Hello" << 10.0;
+    QTest::newRow("set smaller to fit") << "Hello" << 11.39 << 4.0 << "Hello" << 5.0;
+    QTest::newRow("cut at the smallest size")
+        << "Hello Hello Hello" << 40.0 << 8.0 << "Hello He" + dots << 8.0;
+    QTest::newRow("no room at all") << "Hello" << 0.0 << 4.0 << QString() << 10.0;
+    QTest::newRow("not even the dots fit") << "Hello" << 2.0 << 4.0 << QString() << 4.0;
+    const QString tulp = QString::fromUtf8("\U0001F337"); // two UTF-16 units, shown as one "?"
+    QTest::newRow("never half a character")
+        << "ab" + tulp + tulp + tulp << 27.0 << 10.0 << "ab" + tulp + dots << 10.0;
+}
+
+void TestPdfWriter::fit() {
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(double, least);
+    QFETCH(QString, shown);
+    QFETCH(double, size);
+    PdfWriter w;
+    const PdfWriter::Fit f = w.fit(text, Font::Helvetica, 10, width, least);
+    QCOMPARE(f.text, shown);
+    QCOMPARE(f.size, size);
+    QVERIFY(w.text_width(f.text, Font::Helvetica, f.size) <= width + 1e-9);
+}
+
+// Whatever a caller asks, no character's box (as MuPDF measures it) leaves the page.
+void TestPdfWriter::text_stays_on_the_page() {
+    QTemporaryDir dir;
+    PdfWriter w;
+    w.new_page();
+    w.text(-50, 900, "links boven", Font::Helvetica, 20, Qt::black);
+    w.text(580, -30, "rechts onder", Font::HelveticaBold, 30, Qt::black);
+    w.text_in(Align::Right, 0, 10, 400, "rechts uitgelijnd voorbij de linkerrand", Font::Helvetica, 12,
+              Qt::black);
+    w.text(0, 300, QString(300, 'W'), Font::Helvetica, 12, Qt::black);
+    const QString out = dir.filePath("p.pdf");
+    QVERIFY(w.save(out, nullptr));
+    const auto d = pdftext::read_pdf(out);
+    QCOMPARE(d.words.size(), qsizetype(10));
+    for (const auto& word : d.words)
+        QVERIFY2(word.box.left() >= -0.01 && word.box.right() <= A4_W_PT + 0.01 && word.box.top() >= -0.01 &&
+                     word.box.bottom() <= A4_H_PT + 0.01,
+                 qPrintable(word.text));
 }
 
 void TestPdfWriter::sixteen_bit_png_with_alpha() {

@@ -431,6 +431,8 @@ void TestFactuurDialog::failed_save_keeps_everything() {
     QCOMPARE(env.prompts().last().kind, prompts::Kind::Critical);
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QVERIFY2(env.prompts().last().text.contains(reden), qPrintable(env.prompts().last().text));
+    QVERIFY2(env.prompts().last().text.startsWith("De factuur is niet opgeslagen.\n\n"),
+             qPrintable(env.prompts().last().text));
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(aantal_facturen(), voor);
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels").toInt(), regels_voor);

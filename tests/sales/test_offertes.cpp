@@ -441,6 +441,11 @@ void TestOffertes::failing_conversion_leaves_nothing() {
     slot.reset();
     QCOMPARE(env.prompts().last().title, QString("Fout"));
     QVERIFY2(env.prompts().last().text.contains(reden), qPrintable(env.prompts().last().text));
+    // A Dutch sentence first; the database's own words only as the detail at the end.
+    const QString tekst = env.prompts().last().text;
+    QVERIFY2(tekst.startsWith("De offerte is niet omgezet naar een factuur.\n\n"), qPrintable(tekst));
+    QVERIFY2(tekst.endsWith("\n\nMelding van de database: " + reden), qPrintable(tekst));
+    QCOMPARE(tekst.indexOf(reden), tekst.size() - reden.size());
     QCOMPARE(tel("SELECT COUNT(*) FROM facturen"), facturen);
     QCOMPARE(tel("SELECT COUNT(*) FROM factuur_regels"), regels);
     const auto o = get_db().row("SELECT status, omgezet_factuur_id FROM offertes WHERE id = ?", {id});

@@ -6,6 +6,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_delegate.h"
 #include "core/ui/register_table.h"
@@ -149,8 +150,8 @@ void BankimportPage::_import_csv() {
     try {
         aantal = bankregels_opslaan(gelezen.regels);
     } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Importfout"),
-                          QStringLiteral("De bankregels konden niet worden opgeslagen: ") + e.text());
+        toon_fout(this, QStringLiteral("De bankregels konden niet worden opgeslagen."), e,
+                  QStringLiteral("Importfout"));
         return;
     }
     lbl_status->setText(import_status(aantal, gelezen));
@@ -173,7 +174,7 @@ void BankimportPage::_export_csv() {
     try {
         schrijf_bank_export(pad, alle);
     } catch (const CsvError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
+        toon_fout(this, {}, e);
         return;
     }
     prompts::information(this, QStringLiteral("Exporteren"),

@@ -1,6 +1,7 @@
 #include "books/ui/accountant_export_page.h"
 
 #include "books/ui/statement_widgets.h"
+#include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
 
@@ -89,8 +90,8 @@ void AccountantExportPage::_export_all() {
     try {
         uitkomst = schrijf_accountant_werkmap(pad, {journaal_blad(jaar), verkoop_blad(jaar),
                                                     inkoop_blad(jaar), kosten_blad(jaar), btw_blad(jaar)});
-    } catch (const std::exception& e) { // a DbError's text is the driver's
-        uitkomst = {false, QString::fromUtf8(e.what())};
+    } catch (const std::exception& e) {
+        uitkomst = {false, foutmelding(e)};
     }
     if (uitkomst.first)
         prompts::information(this, QStringLiteral("Klaar"),
@@ -106,7 +107,7 @@ void AccountantExportPage::_export_blad(const QString& voorvoegsel,
     try {
         blad = maak(jaar); // read before the dialog opens
     } catch (const std::exception& e) {
-        prompts::warning(this, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+        prompts::warning(this, QStringLiteral("Fout"), foutmelding(e));
         return;
     }
     const QString pad = prompts::save_file(this, QStringLiteral("Opslaan"),

@@ -4,6 +4,7 @@
 #include "books/jaar_rapporten.h"
 #include "books/ui/statement_widgets.h"
 #include "core/clock.h"
+#include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
 
@@ -114,8 +115,8 @@ template <class Maak> void RapportagesPage::_pdf(const QString& basisnaam, Maak 
     try {
         const JaarRapport r = maak(y);
         uitkomst = _write_pdf(pad, r.titel, r.items);
-    } catch (const std::exception& e) { // a DbError's text is the driver's
-        uitkomst = {false, QString::fromUtf8(e.what())};
+    } catch (const std::exception& e) {
+        uitkomst = {false, foutmelding(e)};
     }
     if (uitkomst.first)
         prompts::information(this, QStringLiteral("PDF"),
@@ -133,8 +134,8 @@ void RapportagesPage::_export_boekhouder() {
     std::pair<bool, QString> uitkomst;
     try {
         uitkomst = schrijf_boekhouder_zip(pad, y, nu());
-    } catch (const std::exception& e) { // a DbError's text is the driver's
-        uitkomst = {false, QString::fromUtf8(e.what())};
+    } catch (const std::exception& e) {
+        uitkomst = {false, foutmelding(e)};
     }
     if (uitkomst.first)
         prompts::information(this, QStringLiteral("Export gereed"),

@@ -1,5 +1,9 @@
 #include "documents/ui/a4_canvas.h"
 
+#include "core/settings.h"
+#include "documents/ontwerp_teksten.h"
+#include "documents/pdf_writer.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -10,12 +14,6 @@ const QColor SELECTION(0x4a, 0x9e, 0xff);
 QRect block_rect(const LayoutBlock& b) {
     return QRect(mm2px(block_number(b, "x")), mm2px(block_number(b, "y")), mm2px(block_number(b, "w")),
                  mm2px(block_number(b, "h")));
-}
-
-QString placeholder(const LayoutBlock& b) {
-    const QString content = block_text(b, "content");
-    const auto it = CONTENT_LABELS().constFind(content);
-    return it != CONTENT_LABELS().constEnd() ? *it : block_text(b, "label");
 }
 
 QFont block_font(const LayoutBlock& b) {
@@ -29,6 +27,11 @@ QFont block_font(const LayoutBlock& b) {
 } // namespace
 
 A4Canvas::A4Canvas(QWidget* parent) : QWidget(parent), blocks_(load_layout()) {
+    const Settings settings = load_settings();
+    teksten_ = ontwerp_teksten(settings);
+    if (const auto img = pdf::load_raster_image(settings.value(QStringLiteral("logo_pad")));
+        img && !img->natural.isEmpty())
+        logo_ = img->pixels;
     setFixedSize(mm2px(A4_W_MM), mm2px(A4_H_MM));
     setMouseTracking(true);
 }
@@ -38,6 +41,11 @@ void A4Canvas::set_blocks(const Layout& blocks) {
     geometry_.release();
     if (!selected_.isEmpty() && !find_block(blocks_, selected_)) selected_.clear();
     update();
+}
+
+QString A4Canvas::text_of(const LayoutBlock& b) const {
+    const auto it = teksten_.constFind(block_text(b, "content"));
+    return it != teksten_.constEnd() ? *it : block_text(b, "label");
 }
 
 LayoutBlock* A4Canvas::get_block(const QString& id) {
@@ -77,8 +85,14 @@ void A4Canvas::paintEvent(QPaintEvent*) {
 
         const QString fg = block_text(b, "fg");
         p.setPen(fg.isEmpty() ? auto_text_colour(blocks_, i) : layout_colour(fg));
-        p.setFont(block_font(b));
-        p.drawText(r.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, placeholder(b));
+        if (!logo_.isNull() && block_text(b, "id") == QLatin1String("bedrijf_naam_logo") && !r.isEmpty()) {
+            // As the invoice places it: scaled to fit, proportions kept, on the left edge, centred in height.
+            const QSize shown = logo_.size().scaled(r.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRect(QPoint(r.left(), r.top() + (r.height() - shown.height()) / 2), shown), logo_);
+        } else {
+            p.setFont(block_font(b));
+            p.drawText(r.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_of(b));
+        }
 
         p.setBrush(Qt::NoBrush);
         if (!selected_.isEmpty() && block_text(b, "id") == selected_) {

@@ -4,6 +4,7 @@
 #include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "documents/factuur_document.h"
 #include "documents/factuur_pdf.h"
@@ -206,7 +207,7 @@ void FactuurDesignerDialog::_save() {
         save_layout(canvas_->blocks());
     } catch (const std::exception& e) {
         // The layout stays in memory as it is, so that the user can try again.
-        prompts::critical(this, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+        toon_fout(this, {}, e);
         return;
     }
     panel_->refresh_quick_colours();
@@ -222,7 +223,7 @@ void FactuurDesignerDialog::_preview() {
     try {
         if (const std::optional<int> id = laatste_verkoopfactuur_id()) doc = load_factuur_document(*id);
     } catch (const DbError& e) {
-        prompts::critical(this, title, QStringLiteral("Fout: ") + e.text());
+        toon_fout(this, QStringLiteral("Het voorbeeld kon niet worden gemaakt."), e, title);
         return;
     }
     if (!doc) {

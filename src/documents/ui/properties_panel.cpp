@@ -234,13 +234,7 @@ void PropertiesPanel::_quick_colour(const QString& id, const char* key) {
     const QColor chosen = prompts::color(this, QStringLiteral("Kleur kiezen"),
                                          layout_colour(current.isEmpty() ? GOLD : current));
     if (!chosen.isValid()) return;
-    const std::string name = chosen.name().toStdString();
-    (*b)[key] = name;
-    // Header and footer bars always share their colour.
-    if (id == QLatin1String("header_bar"))
-        if (LayoutBlock* footer = canvas_->get_block(QStringLiteral("footer_bar"))) (*footer)["bg"] = name;
-    if (id == QLatin1String("regels_tabel") && qstrcmp(key, "header_bg") == 0)
-        (*b)["header_fg"] = is_light(chosen) ? LOOK_PRINT_INK : LOOK_PRINT_LIGHT;
+    zet_hoofdkleur(canvas_->blocks(), id, key, chosen);
     refresh_quick_colours();
     canvas_->update();
     emit changed(QStringLiteral("hoofdkleur"));

@@ -1,21 +1,18 @@
 #pragma once
-#include "core/db.h"
-#include "core/ui/prompts.h"
+#include "core/ui/fout_melding.h"
 
+#include <QString>
 #include <QWidget>
 #include <exception>
 #include <utility>
 
-// Runs an action that writes invoices: a database error or a numbering error shows "Fout" with its
-// reason; the action's transaction has rolled back by then. True when it went through.
-template <class F> bool actie_of_fout(QWidget* parent, F&& actie) {
+// Runs an action that writes invoices: a database error or a numbering error shows "Fout" with `wat`
+// and its reason in Dutch; the action's transaction has rolled back by then. True when it went through.
+template <class F> bool actie_of_fout(QWidget* parent, const QString& wat, F&& actie) {
     try {
         std::forward<F>(actie)();
-    } catch (const DbError& e) {
-        prompts::critical(parent, QStringLiteral("Fout"), e.text());
-        return false;
     } catch (const std::exception& e) {
-        prompts::critical(parent, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+        toon_fout(parent, wat, e);
         return false;
     }
     return true;

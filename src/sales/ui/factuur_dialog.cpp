@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
 #include "core/ui/style.h"
@@ -363,10 +364,8 @@ void FactuurDialog::_save() {
     // Any failure, from the first read to the commit, keeps the dialog open with its input.
     try {
         if (_opslaan()) accept();
-    } catch (const DbError& e) {
-        prompts::critical(this, QStringLiteral("Fout"), e.text());
     } catch (const std::exception& e) {
-        prompts::critical(this, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+        toon_fout(this, QStringLiteral("De factuur is niet opgeslagen."), e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/look.h"
 #include "core/ui/achtergrond_delegate.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
@@ -103,10 +104,10 @@ void OffertesPage::_naar_factuur(int offerte_id) {
     std::optional<QString> nummer;
     try {
         nummer = zet_om_naar_factuur(offerte_id);
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         // A taken invoice number, a locked database, a start number that is no whole number: nothing
         // of the conversion is stored.
-        prompts::critical(this, QStringLiteral("Fout"), QString::fromUtf8(e.what()));
+        toon_fout(this, QStringLiteral("De offerte is niet omgezet naar een factuur."), e);
         return;
     }
     if (!nummer) return;

@@ -87,7 +87,9 @@ void PeriodiekeFacturenPage::refresh() {
 
 void PeriodiekeFacturenPage::_aanmaken_vervallen() {
     int aantal = 0;
-    if (!actie_of_fout(this, [&] { aantal = maak_vervallen_facturen(); })) return;
+    if (!actie_of_fout(this, QStringLiteral("De periodieke facturen zijn niet aangemaakt."),
+                       [&] { aantal = maak_vervallen_facturen(); }))
+        return;
     refresh();
     prompts::information(this, QStringLiteral("Aangemaakt"),
                          QStringLiteral("%1 factuur/facturen aangemaakt.").arg(aantal));

@@ -229,7 +229,9 @@ void UrenPage::_naar_factuur() {
     if (ids.isEmpty()) return geen();
     UrenFactuur uitkomst;
     // A failure leaves the ticks as they were, so the user can try again.
-    if (!actie_of_fout(this, [&] { uitkomst = uren_naar_factuur(ids); })) return;
+    if (!actie_of_fout(this, QStringLiteral("De uren zijn niet gefactureerd."),
+                       [&] { uitkomst = uren_naar_factuur(ids); }))
+        return;
     switch (uitkomst.uitkomst) {
     case UrenFactuur::Uitkomst::Geen:
         return geen();

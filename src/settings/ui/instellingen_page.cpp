@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "core/ui/style.h"
 #include "documents/factuur_document.h"
@@ -321,7 +322,7 @@ void InstellingenPage::_save() {
     try {
         save_settings(next);
     } catch (const std::exception& e) {
-        prompts::critical(this, "Fout", QString::fromStdString(e.what()));
+        toon_fout(this, {}, e);
         return;
     }
     settings = next;
@@ -340,7 +341,7 @@ void InstellingenPage::_ververs_preview() {
         if (auto r = get_db().row("SELECT id FROM facturen WHERE type = 'verkoop' ORDER BY id DESC LIMIT 1"))
             id = r->value(0).toInt();
     } catch (const DbError& e) {
-        preview->setText(QStringLiteral("Fout: ") + e.text());
+        preview->setText(QStringLiteral("Fout: ") + db_foutmelding(e));
         return;
     }
     if (!id) {
@@ -352,7 +353,7 @@ void InstellingenPage::_ververs_preview() {
     try {
         doc = load_factuur_document(*id);
     } catch (const DbError& e) {
-        preview->setText(QStringLiteral("Fout: ") + e.text());
+        preview->setText(QStringLiteral("Fout: ") + db_foutmelding(e));
         return;
     }
     if (!doc) return;
