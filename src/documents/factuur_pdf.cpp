@@ -6,8 +6,10 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "documents/btw_per_tarief.h"
+#include "documents/epc_qr.h"
 #include "documents/factuur_document.h"
 #include "documents/pdf_writer.h"
+#include "documents/qr_code.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,7 +88,8 @@ public:
                 const bool repeated = id == QLatin1String("header_bar") ||
                                       id == QLatin1String("footer_bar") ||
                                       id == QLatin1String("regels_tabel");
-                const bool closing = id == QLatin1String("totalen") || id == QLatin1String("iban_regel");
+                const bool closing = id == QLatin1String("totalen") || id == QLatin1String("iban_regel") ||
+                                     id == QLatin1String(QR_BLOCK);
                 if ((first && !closing) || repeated || (last && closing))
                     draw_block(i, pages[std::size_t(p)]);
             }
@@ -224,11 +227,24 @@ private:
             if (!iban.isEmpty())
                 w_.text(r.left + 2, r.single_baseline(fs), regel, Font::Helvetica,
                         fitting_size(regel, Font::Helvetica, fs, r.width - 4), fg);
+        } else if (id == QLatin1String(QR_BLOCK)) {
+            draw_betaal_qr(r);
         } else if (id == QLatin1String("footer_bar")) {
             const QString footer = s_["factuur_footer"];
             w_.text_in(Align::Center, r.left, r.right(), r.single_baseline(fs), footer, Font::Helvetica,
                        fitting_size(footer, Font::Helvetica, fs, r.width), fg);
         }
+    }
+
+    // The transfer a banking app fills in from the code: only for a sales invoice that is still to be paid.
+    void draw_betaal_qr(const Rect& r) {
+        if (f_.type != QLatin1String("verkoop") || f_.status == QLatin1String("betaald") ||
+            f_.status == QLatin1String("vervallen"))
+            return;
+        const QByteArray payload = epc_payload(epc_overboeking(s_, totalen_.bruto, f_.nummer));
+        if (payload.isEmpty()) return;
+        if (const auto code = qr_encode(payload))
+            draw_qr(w_, *code, QRectF(r.left, r.bottom, r.width, r.height));
     }
 
     bool draw_logo(const Rect& r) {
