@@ -78,6 +78,14 @@ const char* const CREATE_TABLES[] = {
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         naam TEXT NOT NULL, klant_id INTEGER, interval TEXT DEFAULT 'Maandelijks', volgende_datum TEXT,
         omschrijving TEXT, prijs REAL DEFAULT 0, btw_tarief TEXT DEFAULT '21%', actief INTEGER DEFAULT 1))",
+    // Every reminder letter that stated collection costs, with how it went out: a consumer's costs may
+    // only be charged once the term of a 14-day letter has passed.
+    R"(CREATE TABLE IF NOT EXISTS verstuurde_herinneringen (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        factuur_id INTEGER NOT NULL, niveau TEXT NOT NULL, briefdatum TEXT NOT NULL,
+        verzonden_op TEXT NOT NULL, verzendwijze TEXT NOT NULL, veertiendagenbrief INTEGER NOT NULL DEFAULT 0,
+        termijn_vanaf TEXT, termijn_tot_en_met TEXT, hoofdsom REAL DEFAULT 0, kosten REAL DEFAULT 0,
+        kosten_btw REAL DEFAULT 0, rente REAL DEFAULT 0, te_voldoen REAL DEFAULT 0))",
 };
 
 const char* const MIGRATIONS_FIRST[] = {
@@ -106,6 +114,8 @@ const char* const INDEXES[] = {
     "CREATE INDEX IF NOT EXISTS idx_kosten_datum ON kosten (datum)",
     "CREATE INDEX IF NOT EXISTS idx_kilometers_datum ON kilometers (datum)",
     "CREATE INDEX IF NOT EXISTS idx_bankimport_datum ON bankimport (datum)",
+    "CREATE INDEX IF NOT EXISTS idx_verstuurde_herinneringen_factuur ON verstuurde_herinneringen "
+    "(factuur_id)",
 };
 
 struct Account {

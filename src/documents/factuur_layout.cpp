@@ -66,6 +66,7 @@ Layout build_defaults() {
     add("iban_regel", "IBAN / Betalingsinfo", 8, 222, 194, 10, "", LOOK_PRINT_SOFT, 8, false, false, "iban",
         true);
     add("footer_bar", "Footer balk", 0, 283, 210, 14, LOOK_GOLD, LOOK_NIGHT, 8, false, true, "footer", false);
+    add(QR_BLOCK, "QR-code betaling", 8, 242, 36, 36, "", LOOK_NIGHT, 8, false, false, "qr", true);
     return l;
 }
 
@@ -105,6 +106,7 @@ const QMap<QString, QString>& CONTENT_LABELS() {
          QString::fromUtf8("Subtotaal:    € 760,00\nBTW:          € 159,60\nTOTAAL:       € 919,60")},
         {"iban", "Betalen op NL12 ABCD 0123 4567 89  t.n.v. Mijn Bedrijf"},
         {"footer", QString::fromUtf8("[ FOOTER BALK — betalingstekst ]")},
+        {"qr", "QR-code\nbetalen met\nbank-app"},
     };
     return labels;
 }
@@ -122,7 +124,17 @@ Layout load_layout() {
                                       event != Json::parse_event_t::array_start);
             };
             auto doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), shallow);
-            if (valid_shape(doc)) return Layout(doc.begin(), doc.end());
+            if (valid_shape(doc)) {
+                Layout l(doc.begin(), doc.end());
+                // A layout saved before the payment QR code existed gets it hidden: the user decides
+                // whether it goes on the invoice.
+                if (!find_block(l, QString::fromLatin1(QR_BLOCK))) {
+                    LayoutBlock qr = *find_block(DEFAULT_BLOCKS(), QString::fromLatin1(QR_BLOCK));
+                    qr["visible"] = false;
+                    l.push_back(std::move(qr));
+                }
+                return l;
+            }
         } catch (const std::exception&) {
             // not JSON: the defaults stand in until the next save replaces the file
         }

@@ -17,13 +17,17 @@ inline constexpr double A4_W_MM = 210;
 inline constexpr double A4_H_MM = 297;
 inline constexpr double SCALE = 2.2; // designer canvas pixels per millimetre
 
-// The ten built-in blocks. Never edit this list: take a copy (load_layout does).
+// The payment QR code's block (EPC credit transfer), drawn on the invoice's last page.
+inline constexpr const char* QR_BLOCK = "qr";
+
+// The eleven built-in blocks. Never edit this list: take a copy (load_layout does).
 const Layout& DEFAULT_BLOCKS();
 // Placeholder text the designer shows per `content` key; lines separated by "\n".
 const QMap<QString, QString>& CONTENT_LABELS();
 
 // The saved layout, or a fresh copy of the defaults when the file is missing, unreadable, not JSON,
-// or not an array of objects that each carry a text `id` and numeric `x`, `y`, `w`, `h`.
+// or not an array of objects that each carry a text `id` and numeric `x`, `y`, `w`, `h`. A saved layout
+// without the QR block gets the default one added at the end, hidden.
 Layout load_layout();
 // Replaces the layout file (two-space indent, ASCII only) through a temporary file and a rename, so
 // a failed write leaves the old file. Throws std::runtime_error with a Dutch reason on failure.

@@ -7,8 +7,10 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "documents/btw_per_tarief.h"
+#include "documents/epc_qr.h"
 #include "documents/factuur_document.h"
 #include "documents/pdf_writer.h"
+#include "documents/qr_code.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,7 +94,8 @@ public:
                 const bool repeated = id == QLatin1String("header_bar") ||
                                       id == QLatin1String("footer_bar") ||
                                       id == QLatin1String("regels_tabel");
-                const bool closing = id == QLatin1String("totalen") || id == QLatin1String("iban_regel");
+                const bool closing = id == QLatin1String("totalen") || id == QLatin1String("iban_regel") ||
+                                     id == QLatin1String(QR_BLOCK);
                 if ((first && !closing) || repeated || (last && closing))
                     draw_block(i, pages[std::size_t(p)]);
             }
@@ -252,10 +255,23 @@ private:
             if (!iban.isEmpty())
                 line_in(Align::Left, r.left + 2, r.right() - 2, r.single_baseline(fs), regel, Font::Helvetica,
                         fs, fg);
+        } else if (id == QLatin1String(QR_BLOCK)) {
+            draw_betaal_qr(r);
         } else if (id == QLatin1String("footer_bar")) {
             const QString footer = s_["factuur_footer"];
             line_in(Align::Center, r.left, r.right(), r.single_baseline(fs), footer, Font::Helvetica, fs, fg);
         }
+    }
+
+    // The transfer a banking app fills in from the code: only for a sales invoice that is still to be paid.
+    void draw_betaal_qr(const Rect& r) {
+        if (f_.type != QLatin1String("verkoop") || f_.status == QLatin1String("betaald") ||
+            f_.status == QLatin1String("vervallen"))
+            return;
+        const QByteArray payload = epc_payload(epc_overboeking(s_, totalen_.bruto, f_.nummer));
+        if (payload.isEmpty()) return;
+        if (const auto code = qr_encode(payload))
+            draw_qr(w_, *code, QRectF(r.left, r.bottom, r.width, r.height));
     }
 
     bool draw_logo(const Rect& r) {

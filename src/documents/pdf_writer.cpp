@@ -242,6 +242,14 @@ void PdfWriter::fill_rect(const QRectF& r, const QColor& colour) {
     HPDF_Page_Fill(d_->page);
 }
 
+void PdfWriter::fill_rects(const QList<QRectF>& rects, const QColor& colour) {
+    if (!d_->page || rects.isEmpty()) return;
+    d_->colour_fill(colour);
+    for (const QRectF& r : rects)
+        HPDF_Page_Rectangle(d_->page, f(r.x()), f(r.y()), f(r.width()), f(r.height()));
+    HPDF_Page_Fill(d_->page);
+}
+
 void PdfWriter::line(double x1, double y1, double x2, double y2, double width, const QColor& colour) {
     if (!d_->page) return;
     d_->colour_stroke(colour);

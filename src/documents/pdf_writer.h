@@ -98,6 +98,8 @@ public:
     QStringList wrap(const QString& text, Font font, double size, double width) const;
 
     void fill_rect(const QRectF& rect, const QColor& colour); // rect in page points, y up
+    // Many rectangles filled as one shape, so touching ones show no seam between them (QR modules).
+    void fill_rects(const QList<QRectF>& rects, const QColor& colour);
     void line(double x1, double y1, double x2, double y2, double width, const QColor& colour);
     // The image stretched over rect, its alpha channel kept; false when it could not be placed.
     bool image(const RasterImage& img, const QRectF& rect);

@@ -1,6 +1,7 @@
 #include "sales/herinnering_pdf.h"
 
 #include "documents/pdf_writer.h"
+#include "documents/qr_code.h"
 
 namespace {
 constexpr double MARGE = 20 * pdf::PT_PER_MM;
@@ -40,7 +41,8 @@ QStringList regel_stukken(const pdf::PdfWriter& writer, const QString& regel, do
 }
 } // namespace
 
-std::pair<bool, QString> schrijf_herinnering_pdf(const QString& tekst, const QString& pad) {
+std::pair<bool, QString> schrijf_herinnering_pdf(const QString& tekst, const QString& pad,
+                                                 const QByteArray& qr_payload) {
     pdf::PdfWriter writer;
     writer.new_page();
     const double breedte = writer.page_width() - 2 * MARGE;
@@ -58,6 +60,16 @@ std::pair<bool, QString> schrijf_herinnering_pdf(const QString& tekst, const QSt
             pagina_leeg = false;
             basislijn -= REGELAFSTAND;
         }
+    }
+    if (const auto code = qr_payload.isEmpty() ? std::nullopt : qr_encode(qr_payload)) {
+        const double zijde = HERINNERING_QR_MM * pdf::PT_PER_MM;
+        // One empty line below the last line of text.
+        double top = basislijn;
+        if (top - zijde < MARGE) {
+            writer.new_page();
+            top = boven + GROOTTE;
+        }
+        draw_qr(writer, *code, QRectF(MARGE, top - zijde, zijde, zijde));
     }
     QString reden;
     if (!writer.save(pad, &reden)) return {false, reden};

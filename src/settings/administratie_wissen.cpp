@@ -11,11 +11,23 @@
 #include <QSaveFile>
 
 const QStringList& WIS_TABELLEN() {
-    static const QStringList tables{
-        "factuur_regels", "facturen",       "klanten",  "producten",           "kosten",
-        "kilometers",     "offerte_regels", "offertes", "bankimport",          "boekjaren",
-        "voorraad",       "inventaris",     "leningen", "periodieke_facturen", "uren",
-        "leveranciers"};
+    static const QStringList tables{"factuur_regels",
+                                    "facturen",
+                                    "klanten",
+                                    "producten",
+                                    "kosten",
+                                    "kilometers",
+                                    "offerte_regels",
+                                    "offertes",
+                                    "bankimport",
+                                    "boekjaren",
+                                    "voorraad",
+                                    "inventaris",
+                                    "leningen",
+                                    "periodieke_facturen",
+                                    "uren",
+                                    "leveranciers",
+                                    "verstuurde_herinneringen"};
     return tables;
 }
 

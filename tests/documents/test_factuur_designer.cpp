@@ -179,7 +179,7 @@ void TestFactuurDesigner::window() {
     for (QPushButton* b : d.findChildren<QPushButton*>())
         QVERIFY2(!b->autoDefault(), qPrintable(b->text()));
     QCOMPARE(d.canvas()->blocks(), DEFAULT_BLOCKS());
-    QCOMPARE(d.block_list()->buttons().size(), 10);
+    QCOMPARE(d.block_list()->buttons().size(), 11);
     QVERIFY(!d.properties()->isEnabled());
     QCOMPARE(child<QLabel>(d.properties(), "prop_titel")->text(), QStringLiteral("Selecteer een blok"));
     QCOMPARE(PALETTE_COLORS().size(), 80);
@@ -448,7 +448,7 @@ void TestFactuurDesigner::hidden_block_stays_in_the_list() {
     QVERIFY(!block_flag(*d.canvas()->get_block("bedrijf_info"), "visible", true));
     QTest::mouseClick(d.canvas(), Qt::LeftButton, {}, centre);
     QCOMPARE(d.canvas()->selected(), QString()); // nothing beneath it there
-    QCOMPARE(d.block_list()->buttons().size(), 10);
+    QCOMPARE(d.block_list()->buttons().size(), 11);
     QCOMPARE(d.block_list()->buttons().at(3)->text(), QStringLiteral("Bedrijfsgegevens"));
 
     click_list(d, QStringLiteral("bedrijf_info"));
@@ -491,14 +491,14 @@ void TestFactuurDesigner::reset_and_close_keep_the_saved_layout() {
     // The list: the heading, then one button per default block, then the free space.
     QLayout* list = d.block_list()->layout();
     QCOMPARE(qobject_cast<QLabel*>(list->itemAt(0)->widget())->text(), QStringLiteral("BLOKKEN"));
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         auto* b = qobject_cast<QPushButton*>(list->itemAt(i + 1)->widget());
         QVERIFY(b);
         QCOMPARE(b->text(), block_text(DEFAULT_BLOCKS()[std::size_t(i)], "label"));
         QVERIFY(!b->isChecked());
     }
-    QVERIFY(list->itemAt(11)->spacerItem());
-    QCOMPARE(list->count(), 12);
+    QVERIFY(list->itemAt(12)->spacerItem());
+    QCOMPARE(list->count(), 13);
 
     QTest::mouseClick(top_button(d, "designer_sluiten"), Qt::LeftButton);
     QVERIFY(!d.isVisible());

@@ -26,6 +26,7 @@ private slots:
     void unreadable_files_data();
     void unreadable_files();
     void a_removed_block_stays_removed();
+    void an_older_file_gets_the_qr_block_hidden();
     void deep_nesting_is_cut_off();
     void failed_save_keeps_the_old_file();
     void canvas_conversions();
@@ -41,11 +42,15 @@ void TestFactuurLayout::defaults() {
         ids << block_text(b, "id");
     QCOMPARE(ids,
              QStringList({"header_bar", "bedrijf_naam_logo", "factuur_title", "bedrijf_info", "factuur_meta",
-                          "klant_info", "regels_tabel", "totalen", "iban_regel", "footer_bar"}));
+                          "klant_info", "regels_tabel", "totalen", "iban_regel", "footer_bar", "qr"}));
     const QStringList common = {"id",      "label",    "x",       "y",           "w",
                                 "h",       "bg",       "fg",      "font_size",   "bold",
                                 "visible", "locked_x", "content", "resizable_v", "resizable_h"};
     QCOMPARE(keys_of(l[0]), common);
+    QCOMPARE(keys_of(l[10]), common);
+    QVERIFY(block_flag(l[10], "visible", false)); // new layouts show the payment code
+    QCOMPARE(block_text(l[10], "content"), QStringLiteral("qr"));
+    QVERIFY(CONTENT_LABELS().contains("qr"));
     QCOMPARE(keys_of(l[6]), common + QStringList({"header_bg", "header_fg", "row_bg1", "row_bg2"}));
     QStringList totalen = common;
     totalen.insert(13, "accent");
@@ -119,9 +124,32 @@ void TestFactuurLayout::a_removed_block_stays_removed() {
     l[0]["eigen_sleutel"] = "blijft";
     save_layout(l);
     const Layout back = load_layout();
-    QCOMPARE(back.size(), std::size_t(9));
+    QCOMPARE(back.size(), DEFAULT_BLOCKS().size() - 1);
     QVERIFY(!find_block(back, "iban_regel"));
     QCOMPARE(block_text(back[0], "eigen_sleutel"), QStringLiteral("blijft"));
+}
+
+// A layout saved before the payment code existed keeps its looks: the block comes in hidden, last, and
+// stays as the user then sets it.
+void TestFactuurLayout::an_older_file_gets_the_qr_block_hidden() {
+    TestEnv env(false);
+    Layout oud = DEFAULT_BLOCKS();
+    oud.pop_back();
+    oud[3]["x"] = 12.5;
+    write_file(env.path(LAYOUT_FILE),
+               QByteArray::fromStdString(nlohmann::ordered_json(oud).dump(2, ' ', true)));
+    Layout l = load_layout();
+    QCOMPARE(l.size(), DEFAULT_BLOCKS().size());
+    QCOMPARE(block_text(l.back(), "id"), QStringLiteral("qr"));
+    QVERIFY(!block_flag(l.back(), "visible", true));
+    QCOMPARE(Layout(l.begin(), l.end() - 1), oud);
+    LayoutBlock verwacht = DEFAULT_BLOCKS().back();
+    verwacht["visible"] = false;
+    QCOMPARE(l.back(), verwacht);
+
+    l.back()["visible"] = true;
+    save_layout(l);
+    QCOMPARE(load_layout(), l);
 }
 
 // A value nested two hundred thousand levels deep would overflow the stack when the layout is copied,

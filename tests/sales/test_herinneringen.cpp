@@ -175,7 +175,7 @@ void TestHerinneringen::page_empty_row_spans_the_table() {
     HerinneringenPage page;
     page.refresh();
     QCOMPARE(page.table->rowCount(), 1);
-    QCOMPARE(page.table->columnSpan(0, 0), 6);
+    QCOMPARE(page.table->columnSpan(0, 0), 8);
     QVERIFY(page.table->item(0, 0)->text().startsWith("Geen openstaande verkoopfacturen."));
     QCOMPARE(page.table->item(0, 0)->foreground().color(), QColor("#8a90a8"));
     QVERIFY(page.table->delegate()->buttons_of_row(0).isEmpty());
@@ -196,7 +196,8 @@ void TestHerinneringen::letter_lines() {
     QCOMPARE(d.datum->date(), QDate(2024, 6, 15));
     QCOMPARE(d.datum->displayFormat(), QString("dd-MM-yyyy"));
     const QStringList regels = d.tekst->toPlainText().split('\n');
-    QCOMPARE(regels.size(), 27);
+    // The demo customer has a KvK number: a business, which owes costs and interest once the invoice is late.
+    QCOMPARE(regels.size(), 32);
     QCOMPARE(regels[0], QString("Velmora Test B.V."));
     QCOMPARE(regels[1], QString("15-06-2024"));
     QCOMPARE(regels[3], demo::KORENBLOEM.naam);
@@ -208,11 +209,24 @@ void TestHerinneringen::letter_lines() {
     QCOMPARE(regels.mid(11, 5),
              (QStringList{"Factuurgegevens:", "  Factuurnummer : F2024-002", "  Factuurdatum  : 01-02-2024",
                           "  Vervaldatum   : 02-03-2024", "  Openstaand    : € 877,25"}));
+    // 15 % of € 877,25; 12,5 % over the 105 days from 03-03-2024 up to and including the letter's date.
+    QCOMPARE(regels.mid(16, 3), (QStringList{"  Incassokosten : € 131,59", "  Rente         : € 31,54",
+                                             "  Te voldoen    : € 1.040,38"}));
+    QVERIFY2(regels[20].startsWith("Omdat de betaaltermijn op 02-03-2024 is verstreken, bent u "
+                                   "buitengerechtelijke incassokosten verschuldigd van € 131,59"),
+             qPrintable(regels[20]));
+    QVERIFY(
+        regels[20].endsWith("vanaf 03-03-2024; tot en met 15-06-2024 is dat € 31,54. Het totaal te voldoen "
+                            "bedrag is daarmee € 1.040,38."));
+    QCOMPARE(
+        regels[22],
+        QString(
+            "Wij verzoeken u vriendelijk het te voldoen bedrag van € 1.040,38 binnen 14 dagen te voldoen."));
     // Without an IBAN the two spaces meet.
-    QCOMPARE(regels[19], QString("Betaling kunt u overmaken op rekening  t.n.v. Velmora Test B.V., onder "
+    QCOMPARE(regels[24], QString("Betaling kunt u overmaken op rekening  t.n.v. Velmora Test B.V., onder "
                                  "vermelding van factuurnummer F2024-002."));
-    QCOMPARE(regels[26], QString("info@velmora.test"));
-    for (int leeg : {2, 4, 6, 8, 10, 16, 18, 20, 22, 24})
+    QCOMPARE(regels[31], QString("info@velmora.test"));
+    for (int leeg : {2, 4, 6, 8, 10, 19, 21, 23, 25, 27, 29})
         QVERIFY2(regels[leeg].isEmpty(), qPrintable(QString::number(leeg)));
 
     // Without a customer the letter addresses the relation.
