@@ -1,4 +1,5 @@
 // Creation, seeding and migration of the database at start-up.
+#include "core/btw_regeling.h"
 #include "core/db.h"
 
 #include <QStringList>
@@ -104,6 +105,38 @@ const char* const MIGRATIONS_SECOND[] = {
     "ALTER TABLE bankimport ADD COLUMN gekoppeld_id INTEGER",
     "ALTER TABLE bankimport ADD COLUMN gekoppeld_type TEXT",
 };
+
+// VAT treatments: the country and kind of customers and suppliers, the kind of products and lines, a
+// treatment and delivery date per document. Existing rows get their country and kind in init_db.
+const char* const MIGRATIONS_VAT[] = {
+    "ALTER TABLE klanten ADD COLUMN land TEXT",
+    "ALTER TABLE klanten ADD COLUMN zakelijk INTEGER",
+    "ALTER TABLE klanten ADD COLUMN vies_datum TEXT",
+    "ALTER TABLE klanten ADD COLUMN vies_resultaat TEXT",
+    "ALTER TABLE klanten ADD COLUMN vies_kenmerk TEXT",
+    "ALTER TABLE leveranciers ADD COLUMN land TEXT",
+    "ALTER TABLE producten ADD COLUMN soort TEXT DEFAULT 'dienst'",
+    "ALTER TABLE facturen ADD COLUMN btw_regeling TEXT DEFAULT 'binnenland'",
+    "ALTER TABLE facturen ADD COLUMN leverdatum TEXT",
+    "ALTER TABLE facturen ADD COLUMN leverdatum_tot TEXT",
+    "ALTER TABLE factuur_regels ADD COLUMN soort TEXT",
+    "ALTER TABLE offerte_regels ADD COLUMN soort TEXT",
+    "ALTER TABLE kosten ADD COLUMN btw_regeling TEXT DEFAULT 'binnenland'",
+};
+
+// Customers and suppliers from before: the country from the VAT number's prefix; a customer with a VAT
+// or KvK number buys as a business.
+void fill_countries_and_kinds(Db& db) {
+    for (const char* table : {"klanten", "leveranciers"}) {
+        const QString t = QString::fromUtf8(table);
+        for (const QSqlRecord& r :
+             db.rows(QStringLiteral("SELECT id, btwnr FROM %1 WHERE land IS NULL").arg(t)))
+            db.exec(QStringLiteral("UPDATE %1 SET land = ? WHERE id = ?").arg(t),
+                    {btw::land_uit_btwnummer(r.value(1).toString()), r.value(0)});
+    }
+    db.exec("UPDATE klanten SET zakelijk = CASE WHEN trim(coalesce(btwnr, '')) <> '' OR "
+            "trim(coalesce(kvk, '')) <> '' THEN 1 ELSE 0 END WHERE zakelijk IS NULL");
+}
 
 // Indexes the lists and statements need on years of data. They change no column, so an older
 // database simply gets them at its next start.
@@ -243,6 +276,9 @@ void init_db() {
 
     for (const char* sql : MIGRATIONS_SECOND)
         try_exec(db, QString::fromUtf8(sql));
+    for (const char* sql : MIGRATIONS_VAT)
+        try_exec(db, QString::fromUtf8(sql));
+    fill_countries_and_kinds(db);
     for (const char* sql : INDEXES)
         db.exec(QString::fromUtf8(sql));
     tx.commit();

@@ -1,5 +1,6 @@
 #include "purchases/leveranciers_store.h"
 
+#include "core/btw_regeling.h"
 #include "core/db.h"
 
 namespace {
@@ -16,6 +17,8 @@ Leverancier from_record(const QSqlRecord& r) {
     l.stad = r.value("stad").toString();
     l.iban = r.value("iban").toString();
     l.betalingstermijn = r.value("betalingstermijn").toString();
+    l.land = btw::land_code(r.value("land").toString());
+    if (l.land.isEmpty()) l.land = btw::land_uit_btwnummer(l.btwnr);
     return l;
 }
 } // namespace
@@ -41,14 +44,22 @@ std::optional<Leverancier> load_leverancier(int id) {
 
 int save_leverancier(const Leverancier& l, std::optional<int> id) {
     Db db = get_db();
-    const QVariantList values{
-        bind_text(l.naam),  bind_text(l.email),           bind_text(l.telefoon), bind_text(l.kvk),
-        bind_text(l.btwnr), bind_text(l.adres),           bind_text(l.postcode), bind_text(l.stad),
-        bind_text(l.iban),  bind_text(l.betalingstermijn)};
+    const QVariantList values{bind_text(l.naam),
+                              bind_text(l.email),
+                              bind_text(l.telefoon),
+                              bind_text(l.kvk),
+                              bind_text(l.btwnr),
+                              bind_text(l.adres),
+                              bind_text(l.postcode),
+                              bind_text(l.stad),
+                              bind_text(l.iban),
+                              bind_text(l.betalingstermijn),
+                              btw::land_code(l.land).isEmpty() ? btw::land_uit_btwnummer(l.btwnr)
+                                                               : btw::land_code(l.land)};
     if (id) {
         const QSqlQuery q = db.exec(
             "UPDATE leveranciers SET naam=?, email=?, telefoon=?, kvk=?, btwnr=?, adres=?, postcode=?, "
-            "stad=?, iban=?, betalingstermijn=? WHERE id=?",
+            "stad=?, iban=?, betalingstermijn=?, land=? WHERE id=?",
             values + QVariantList{*id});
         // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
         if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Leverancier niet gevonden"));
@@ -56,7 +67,7 @@ int save_leverancier(const Leverancier& l, std::optional<int> id) {
     }
     return int(
         db.insert("INSERT INTO leveranciers (naam, email, telefoon, kvk, btwnr, adres, postcode, stad, "
-                  "iban, betalingstermijn) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                  "iban, betalingstermijn, land) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
                   values));
 }
 

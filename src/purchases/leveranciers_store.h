@@ -7,6 +7,7 @@
 struct Leverancier {
     int id = 0;
     QString naam, email, telefoon, kvk, btwnr, adres, postcode, stad, iban, betalingstermijn;
+    QString land; // ISO 3166-1 alpha-2; empty: from the VAT number's prefix, else NL
 };
 
 // The payment terms offered, in the order of the choice list.

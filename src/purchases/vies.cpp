@@ -18,7 +18,9 @@ const QString VIES_URL =
 constexpr long TIMEOUT_MS = 8000;
 
 ViesResult failure(const QString& message) {
-    return {false, {}, {}, message};
+    ViesResult r;
+    r.message = message;
+    return r;
 }
 
 // The faultstring of a SOAP fault, for the error text of an HTTP error status; empty when absent.
@@ -66,8 +68,8 @@ ViesResult vies_parse_response(const QByteArray& body) {
     QXmlStreamReader xml(body);
     bool found = false, in_response = false;
     int depth = 0, response_depth = 0;
-    QString valid, naam, adres;
-    bool has_valid = false, has_naam = false, has_adres = false;
+    QString valid, naam, adres, kenmerk;
+    bool has_valid = false, has_naam = false, has_adres = false, has_kenmerk = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -91,6 +93,8 @@ ViesResult vies_parse_response(const QByteArray& body) {
                     take(has_naam, naam);
                 else if (name == QLatin1String("address"))
                     take(has_adres, adres);
+                else if (name == QLatin1String("requestIdentifier"))
+                    take(has_kenmerk, kenmerk);
             }
         } else if (xml.isEndElement()) {
             if (in_response && depth == response_depth) in_response = false;
@@ -99,8 +103,16 @@ ViesResult vies_parse_response(const QByteArray& body) {
     }
     if (xml.hasError()) return failure(QStringLiteral("VIES fout: ") + xml.errorString());
     if (!found) return failure(QStringLiteral("Onverwacht antwoord van VIES."));
-    if (has_valid && valid == QLatin1String("true")) return {true, naam, adres, {}};
-    return failure(QStringLiteral("BTW-nummer niet geldig of niet gevonden in VIES."));
+    ViesResult r = failure(QStringLiteral("BTW-nummer niet geldig of niet gevonden in VIES."));
+    if (has_valid && valid == QLatin1String("true")) {
+        r.ok = true;
+        r.naam = naam;
+        r.adres = adres;
+        r.message.clear();
+    }
+    r.beantwoord = true;
+    r.kenmerk = kenmerk.trimmed().left(100);
+    return r;
 }
 
 ViesResult vies_check(const QString& btwnr) {

@@ -10,6 +10,8 @@ struct ViesResult {
     QString naam;
     QString adres;
     QString message;
+    bool beantwoord = false; // the service answered valid or not valid (not a failure to ask)
+    QString kenmerk;         // the answer's request identifier, where it gave one
 };
 
 // Looks the VAT number up in VIES. Blocks for at most 8 seconds and never throws.

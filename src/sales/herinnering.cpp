@@ -114,19 +114,18 @@ const QStringList& HERINNERING_NIVEAUS() {
 
 std::optional<HerinneringFactuur> load_herinnering_factuur(int factuur_id) {
     Db db = get_db();
-    const auto r = db.row("SELECT f.nummer, f.datum, k.naam, k.email, k.adres, k.stad, k.kvk, k.btwnr "
-                          "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id WHERE f.id = ?",
-                          {factuur_id});
+    const auto r =
+        db.row("SELECT f.nummer, f.datum, k.naam, k.email, k.adres, k.stad, k.kvk, k.btwnr, "
+               "k.zakelijk FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id WHERE f.id = ?",
+               {factuur_id});
     if (!r) return std::nullopt;
     HerinneringFactuur f;
     f.nummer = r->value("nummer").toString();
     f.datum = r->value("datum").toString();
     f.klant_naam = r->value("naam").toString();
     f.klant_email = r->value("email").toString();
-    Klant k;
-    k.kvk = r->value("kvk").toString();
-    k.btwnr = r->value("btwnr").toString();
-    f.zakelijk = klant_is_zakelijk(k);
+    f.zakelijk =
+        klant_is_zakelijk(r->value("zakelijk"), r->value("kvk").toString(), r->value("btwnr").toString());
     f.bruto = get_factuur_totalen(db, {factuur_id}).value(factuur_id).bruto;
     f.termijn_eind = load_veertiendagen_termijnen().value(factuur_id);
     return f;

@@ -71,12 +71,10 @@ QHash<int, bool> load_zakelijke_facturen() {
     Db db = get_db();
     QHash<int, bool> out;
     for (const QSqlRecord& r :
-         db.rows("SELECT f.id, k.kvk, k.btwnr FROM facturen f LEFT JOIN klanten k ON "
+         db.rows("SELECT f.id, k.kvk, k.btwnr, k.zakelijk FROM facturen f LEFT JOIN klanten k ON "
                  "k.id = f.klant_id WHERE f.type = 'verkoop' AND f.status = 'openstaand'")) {
-        Klant k;
-        k.kvk = r.value("kvk").toString();
-        k.btwnr = r.value("btwnr").toString();
-        out.insert(r.value("id").toInt(), klant_is_zakelijk(k));
+        out.insert(r.value("id").toInt(), klant_is_zakelijk(r.value("zakelijk"), r.value("kvk").toString(),
+                                                            r.value("btwnr").toString()));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "sales/producten_store.h"
 
+#include "core/btw_regeling.h"
 #include "core/db.h"
 #include "core/money.h"
 
@@ -12,6 +13,7 @@ Product from_record(const QSqlRecord& r) {
     p.prijs = r.value("prijs").toDouble();
     p.btw_tarief = r.value("btw_tarief").toString();
     p.eenheid = r.value("eenheid").toString();
+    p.soort = r.value("soort").toString() == btw::GOED ? btw::GOED : btw::DIENST;
     return p;
 }
 } // namespace
@@ -28,18 +30,20 @@ std::optional<Product> load_product(int id) {
 
 int save_product(const Product& p, std::optional<int> id) {
     Db db = get_db();
-    const QVariantList values{bind_text(p.naam), bind_text(p.categorie), p.prijs, bind_text(p.btw_tarief),
-                              bind_text(p.eenheid)};
+    const QVariantList values{
+        bind_text(p.naam),       bind_text(p.categorie), p.prijs,
+        bind_text(p.btw_tarief), bind_text(p.eenheid),   p.soort == btw::GOED ? btw::GOED : btw::DIENST};
     if (id) {
-        const QSqlQuery q =
-            db.exec("UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=? WHERE id=?",
-                    values + QVariantList{*id});
+        const QSqlQuery q = db.exec(
+            "UPDATE producten SET naam=?, categorie=?, prijs=?, btw_tarief=?, eenheid=?, soort=? WHERE id=?",
+            values + QVariantList{*id});
         // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
         if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Product niet gevonden"));
         return *id;
     }
     return int(db.insert(
-        "INSERT INTO producten (naam, categorie, prijs, btw_tarief, eenheid) VALUES (?,?,?,?,?)", values));
+        "INSERT INTO producten (naam, categorie, prijs, btw_tarief, eenheid, soort) VALUES (?,?,?,?,?,?)",
+        values));
 }
 
 void delete_product(int id) {

@@ -55,7 +55,12 @@ void TestDatabase::schema_data() {
                                             "btwnr TEXT 0 - 0",
                                             "adres TEXT 0 - 0",
                                             "stad TEXT 0 - 0",
-                                            "postcode TEXT 0 - 0"};
+                                            "postcode TEXT 0 - 0",
+                                            "land TEXT 0 - 0",
+                                            "zakelijk INTEGER 0 - 0",
+                                            "vies_datum TEXT 0 - 0",
+                                            "vies_resultaat TEXT 0 - 0",
+                                            "vies_kenmerk TEXT 0 - 0"};
     QTest::newRow("producten") << "producten"
                                << QStringList{ID,
                                               "naam TEXT 1 - 0",
@@ -65,7 +70,8 @@ void TestDatabase::schema_data() {
                                               "eenheid TEXT 0 'stuk' 0",
                                               "voorraad_aantal REAL 0 0 0",
                                               "min_voorraad REAL 0 0 0",
-                                              "eenheid_inkoop TEXT 0 - 0"};
+                                              "eenheid_inkoop TEXT 0 - 0",
+                                              "soort TEXT 0 'dienst' 0"};
     QTest::newRow("facturen") << "facturen"
                               << QStringList{ID,
                                              "nummer TEXT 1 - 0",
@@ -78,14 +84,18 @@ void TestDatabase::schema_data() {
                                              "leverancier_id INTEGER 0 - 0",
                                              "grootboek_id INTEGER 0 - 0",
                                              "bijlage_pad TEXT 0 - 0",
-                                             "betaaldatum TEXT 0 - 0"};
+                                             "betaaldatum TEXT 0 - 0",
+                                             "btw_regeling TEXT 0 'binnenland' 0",
+                                             "leverdatum TEXT 0 - 0",
+                                             "leverdatum_tot TEXT 0 - 0"};
     QTest::newRow("factuur_regels") << "factuur_regels"
                                     << QStringList{ID,
                                                    "factuur_id INTEGER 1 - 0",
                                                    "omschrijving TEXT 0 - 0",
                                                    "aantal REAL 0 1 0",
                                                    "prijs REAL 0 0 0",
-                                                   "btw_tarief TEXT 0 '21%' 0"};
+                                                   "btw_tarief TEXT 0 '21%' 0",
+                                                   "soort TEXT 0 - 0"};
     QTest::newRow("kosten") << "kosten"
                             << QStringList{ID,
                                            "datum TEXT 1 - 0",
@@ -96,7 +106,8 @@ void TestDatabase::schema_data() {
                                            "btw_tarief TEXT 0 '21%' 0",
                                            "betaalwijze TEXT 0 'pin' 0",
                                            "aftrekbaar INTEGER 0 1 0",
-                                           "grootboek_id INTEGER 0 - 0"};
+                                           "grootboek_id INTEGER 0 - 0",
+                                           "btw_regeling TEXT 0 'binnenland' 0"};
     QTest::newRow("offertes") << "offertes"
                               << QStringList{ID,
                                              "nummer TEXT 1 - 0",
@@ -112,7 +123,8 @@ void TestDatabase::schema_data() {
                                                    "omschrijving TEXT 0 - 0",
                                                    "aantal REAL 0 1 0",
                                                    "prijs REAL 0 0 0",
-                                                   "btw_tarief TEXT 0 '21%' 0"};
+                                                   "btw_tarief TEXT 0 '21%' 0",
+                                                   "soort TEXT 0 - 0"};
     QTest::newRow("kilometers") << "kilometers"
                                 << QStringList{ID,
                                                "datum TEXT 1 - 0",
@@ -170,7 +182,8 @@ void TestDatabase::schema_data() {
                                                  "stad TEXT 0 - 0",
                                                  "postcode TEXT 0 - 0",
                                                  "iban TEXT 0 - 0",
-                                                 "betalingstermijn TEXT 0 '30 dagen' 0"};
+                                                 "betalingstermijn TEXT 0 '30 dagen' 0",
+                                                 "land TEXT 0 - 0"};
     QTest::newRow("bankimport") << "bankimport"
                                 << QStringList{ID,
                                                "datum TEXT 0 - 0",

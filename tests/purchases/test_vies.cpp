@@ -1,6 +1,7 @@
 #include "core/outside.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "purchases/vies.h"
+#include "sales/klanten_store.h"
 #include "sales/ui/klant_dialog.h"
 #include "support/https_stub.h"
 #include "support/test_certificates.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -320,6 +322,35 @@ private slots:
             QCOMPARE(asked.text, "✓ Geldig BTW-nummer\n\nBedrijf: " + naam + "\nAdres: " + adres +
                                      "\n\nBedrijfsnaam overnemen?");
         }
+    }
+
+    // The answer is kept with the customer: when, what and (where given) the service's identifier; a
+    // number changed after the check is no longer checked, and a failure to ask records nothing.
+    void check_is_kept_with_the_customer() {
+        TestEnv env;
+        use_stub();
+        KlantDialog dlg(nullptr);
+        dlg.inp_naam->setText("Klant");
+        dlg.inp_btwnr->setText("NL333");
+        dlg._check_vies();
+        QVERIFY(dlg.lbl_vies->text().contains("ongeldig op 15-06-2024"));
+        dlg.inp_btwnr->setText("NL111");
+        env.prompts().answer(false); // keep the typed name
+        dlg._check_vies();
+        dlg._save();
+        Klant k = *load_klant(*dlg.saved_id());
+        QCOMPARE(k.vies_datum, QString("2024-06-15"));
+        QCOMPARE(k.vies_resultaat, QString("geldig"));
+
+        KlantDialog edit(nullptr, k.id);
+        QVERIFY(edit.lbl_vies->text().contains("geldig op 15-06-2024"));
+        edit.inp_btwnr->setText("NL500"); // the service fails: the old check is for another number
+        edit._check_vies();
+        QVERIFY(edit.lbl_vies->text().contains("nog niet gecontroleerd"));
+        edit._save();
+        k = *load_klant(k.id);
+        QCOMPARE(k.vies_datum, QString());
+        QCOMPARE(k.vies_resultaat, QString());
     }
 
     void dialog_needs_a_number() {

@@ -268,25 +268,26 @@ void TestIncasso::term_of_the_letter() {
 }
 
 void TestIncasso::business_or_consumer_data() {
+    QTest::addColumn<QVariant>("vlag"); // the stored flag; null for a row from before it
     QTest::addColumn<QString>("kvk");
     QTest::addColumn<QString>("btwnr");
     QTest::addColumn<bool>("zakelijk");
-    QTest::newRow("KvK") << "12345678" << QString() << true;
-    QTest::newRow("VAT number") << QString() << "NL123456789B01" << true;
-    QTest::newRow("neither") << QString() << QString() << false;
-    QTest::newRow("spaces only") << "  "
-                                 << " " << false;
+    const QVariant geen(QMetaType(QMetaType::Int));
+    QTest::newRow("old row, KvK") << geen << "12345678" << QString() << true;
+    QTest::newRow("old row, VAT number") << geen << QString() << "NL123456789B01" << true;
+    QTest::newRow("old row, neither") << geen << QString() << QString() << false;
+    QTest::newRow("old row, spaces only") << geen << "  "
+                                          << " " << false;
+    QTest::newRow("consumer with a KvK number") << QVariant(0) << "12345678" << QString() << false;
+    QTest::newRow("business without numbers") << QVariant(1) << QString() << QString() << true;
 }
 
 void TestIncasso::business_or_consumer() {
+    QFETCH(QVariant, vlag);
     QFETCH(QString, kvk);
     QFETCH(QString, btwnr);
     QFETCH(bool, zakelijk);
-    Klant k;
-    k.naam = QStringLiteral("Klant");
-    k.kvk = kvk;
-    k.btwnr = btwnr;
-    QCOMPARE(klant_is_zakelijk(k), zakelijk);
+    QCOMPARE(klant_is_zakelijk(vlag, kvk, btwnr), zakelijk);
 }
 
 QTEST_MAIN(TestIncasso)

@@ -117,7 +117,7 @@ void TestBackup::round_trip() {
     // Rows in every table the user fills.
     {
         Db db = get_db();
-        db.exec("INSERT INTO leveranciers (naam) VALUES ('Leverancier X')");
+        db.exec("INSERT INTO leveranciers (naam, land) VALUES ('Leverancier X', 'NL')");
         db.exec("INSERT INTO kosten (datum, categorie, omschrijving, bedrag) VALUES ('2024-01-02', "
                 "'Kantoor', 'Koffie', 3.5)");
         db.exec("INSERT INTO boekjaren (jaar, gesloten, gesloten_op) VALUES (2022, 1, '2023-01-05')");

@@ -1,7 +1,9 @@
 #include "purchases/ui/leverancier_dialog.h"
 
+#include "core/btw_regeling.h"
 #include "core/look.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/land_combo.h"
 #include "core/ui/style.h"
 #include "purchases/leveranciers_store.h"
 #include "purchases/ui/vies_check_fields.h"
@@ -66,7 +68,16 @@ void LeverancierDialog::_build() {
                  {{QStringLiteral("Adres:"), inp_adres}, {QStringLiteral("Postcode:"), inp_postcode}});
     add_form_row(layout, label_width,
                  {{QStringLiteral("Stad:"), inp_stad}, {QStringLiteral("IBAN:"), inp_iban}});
-    add_form_row(layout, label_width, {{QStringLiteral("Betalingstermijn:"), cmb_termijn}});
+    // The country decides how a purchase's VAT is treated (from the EU, from outside it).
+    cmb_land = new LandCombo;
+    cmb_land->setFixedHeight(28);
+    connect(inp_btwnr, &QLineEdit::editingFinished, this, [this] {
+        const QString land = btw::land_uit_btwnummer(inp_btwnr->text());
+        if (cmb_land->code() == QLatin1String("NL") && land != QLatin1String("NL") && btw::is_eu_land(land))
+            cmb_land->set_code(land);
+    });
+    add_form_row(layout, label_width,
+                 {{QStringLiteral("Betalingstermijn:"), cmb_termijn}, {QStringLiteral("Land:"), cmb_land}});
 
     layout->addWidget(make_divider());
     add_dialog_buttons(this, layout, &LeverancierDialog::_save);
@@ -84,6 +95,7 @@ void LeverancierDialog::_load() {
     inp_postcode->setText(l->postcode);
     inp_stad->setText(l->stad);
     inp_iban->setText(l->iban);
+    cmb_land->set_code(l->land);
     const int at = cmb_termijn->findText(l->betalingstermijn);
     if (at >= 0) cmb_termijn->setCurrentIndex(at);
 }
@@ -108,5 +120,11 @@ void LeverancierDialog::_save() {
     l.stad = inp_stad->text().trimmed();
     l.iban = inp_iban->text().trimmed();
     l.betalingstermijn = cmb_termijn->currentText();
+    l.land = cmb_land->code();
+    if (l.land.isEmpty()) {
+        prompts::warning(this, QStringLiteral("Fout"),
+                         QStringLiteral("Kies een land of typ de landcode van twee letters (zoals BE)."));
+        return;
+    }
     if (save_or_fout(this, [&] { saved_id_ = save_leverancier(l, leverancier_id_); })) accept();
 }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <optional>
 
+class LandCombo;
 class QComboBox;
 class QLineEdit;
 
@@ -26,6 +27,7 @@ public:
     QLineEdit* inp_postcode = nullptr;
     QLineEdit* inp_stad = nullptr;
     QLineEdit* inp_iban = nullptr;
+    LandCombo* cmb_land = nullptr;
     QComboBox* cmb_termijn = nullptr;
 
 private:

@@ -39,11 +39,11 @@ QWidget* vies_field_row(QLineEdit* btwnr, QPushButton* vies_button) {
     return box;
 }
 
-void check_vies_into(QWidget* parent, const ViesFields& f) {
+std::optional<ViesResult> check_vies_into(QWidget* parent, const ViesFields& f) {
     const QString btwnr = f.btwnr->text().trimmed();
     if (btwnr.isEmpty()) {
         prompts::warning(parent, QStringLiteral("VIES"), QStringLiteral("Voer eerst een BTW-nummer in."));
-        return;
+        return std::nullopt;
     }
     ViesResult r;
     {
@@ -52,19 +52,20 @@ void check_vies_into(QWidget* parent, const ViesFields& f) {
     }
     if (!r.ok) {
         prompts::warning(parent, QStringLiteral("VIES"), r.message);
-        return;
+        return r;
     }
     const QString text = QStringLiteral("✓ Geldig BTW-nummer\n\nBedrijf: ") + r.naam +
                          QStringLiteral("\nAdres: ") + r.adres +
                          QStringLiteral("\n\nBedrijfsnaam overnemen?");
-    if (!prompts::question(parent, QStringLiteral("VIES — Geldig"), text)) return;
+    if (!prompts::question(parent, QStringLiteral("VIES — Geldig"), text)) return r;
     if (!r.naam.isEmpty()) f.naam->setText(r.naam);
-    if (r.adres.isEmpty()) return;
+    if (r.adres.isEmpty()) return r;
     const ViesAdres a = split_vies_adres(r.adres);
-    if (a.straat.isEmpty()) return;
+    if (a.straat.isEmpty()) return r;
     f.adres->setText(a.straat);
     if (a.has_postcode_line) {
         f.postcode->setText(a.postcode);
         f.stad->setText(a.stad);
     }
+    return r;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "purchases/vies.h"
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -19,5 +22,6 @@ struct ViesFields {
 };
 
 // Looks the VAT number up (under a busy cursor), shows the answer and, when the user agrees, takes
-// the registered name and address over into the fields. Nothing is saved.
-void check_vies_into(QWidget* parent, const ViesFields& fields);
+// the registered name and address over into the fields. Nothing is saved; the answer is returned for
+// the dialog to keep (nothing when there was no number to look up).
+std::optional<ViesResult> check_vies_into(QWidget* parent, const ViesFields& fields);

@@ -1,10 +1,16 @@
 #include "sales/ui/klant_dialog.h"
 
+#include "core/btw_regeling.h"
+#include "core/clock.h"
+#include "core/dates.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/land_combo.h"
+#include "core/ui/prompts.h"
 #include "core/ui/style.h"
 #include "purchases/ui/vies_check_fields.h"
 #include "sales/klanten_store.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +67,26 @@ void KlantDialog::_build() {
     grid->addWidget(inp_postcode, 7, 1);
     grid->addWidget(new QLabel(QStringLiteral("Stad")), 8, 0, 1, 2);
     grid->addWidget(inp_stad, 9, 0, 1, 2);
+    // Country and kind decide the VAT treatment an invoice gets proposed, and the collection rules.
+    cmb_land = new LandCombo;
+    chk_zakelijk = new QCheckBox(QStringLiteral("Zakelijke klant (geen consument)"));
+    chk_zakelijk->setChecked(true);
+    grid->addWidget(new QLabel(QStringLiteral("Land")), 10, 0);
+    grid->addWidget(cmb_land, 11, 0);
+    grid->addWidget(chk_zakelijk, 11, 1);
+    lbl_vies = new QLabel;
+    lbl_vies->setTextFormat(Qt::PlainText);
+    lbl_vies->setWordWrap(true);
+    grid->addWidget(lbl_vies, 12, 0, 1, 4);
+    // A VAT number of another EU country names the customer's country.
+    connect(inp_btwnr, &QLineEdit::editingFinished, this, [this] {
+        const QString land = btw::land_uit_btwnummer(inp_btwnr->text());
+        if (cmb_land->code() == QLatin1String("NL") && land != QLatin1String("NL") && btw::is_eu_land(land))
+            cmb_land->set_code(land);
+        show_vies();
+    });
     layout->addLayout(grid);
+    show_vies();
 
     add_dialog_buttons(this, layout, &KlantDialog::_save);
 }
@@ -77,10 +102,40 @@ void KlantDialog::_load() {
     inp_adres->setText(k->adres);
     inp_postcode->setText(k->postcode);
     inp_stad->setText(k->stad);
+    cmb_land->set_code(k->land);
+    chk_zakelijk->setChecked(k->zakelijk);
+    vies_btwnr_ = k->btwnr.trimmed();
+    vies_datum_ = k->vies_datum;
+    vies_resultaat_ = k->vies_resultaat;
+    vies_kenmerk_ = k->vies_kenmerk;
+    show_vies();
+}
+
+void KlantDialog::show_vies() {
+    const bool geldt = !vies_datum_.isEmpty() && vies_btwnr_ == inp_btwnr->text().trimmed();
+    if (inp_btwnr->text().trimmed().isEmpty())
+        lbl_vies->setText(QString());
+    else if (!geldt)
+        lbl_vies->setText(QStringLiteral("VIES: dit BTW-nummer is nog niet gecontroleerd."));
+    else
+        lbl_vies->setText(QStringLiteral("VIES: %1 op %2%3")
+                              .arg(vies_resultaat_, toon_datum(vies_datum_),
+                                   vies_kenmerk_.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" (kenmerk %1)").arg(vies_kenmerk_)));
 }
 
 void KlantDialog::_check_vies() {
-    check_vies_into(this, {inp_btwnr, inp_naam, inp_adres, inp_postcode, inp_stad});
+    const std::optional<ViesResult> r =
+        check_vies_into(this, {inp_btwnr, inp_naam, inp_adres, inp_postcode, inp_stad});
+    // Only an answer of the service counts as a check; a failure to reach it does not.
+    if (r && r->beantwoord) {
+        vies_btwnr_ = inp_btwnr->text().trimmed();
+        vies_datum_ = iso_datum(today());
+        vies_resultaat_ = r->ok ? QStringLiteral("geldig") : QStringLiteral("ongeldig");
+        vies_kenmerk_ = r->kenmerk;
+    }
+    show_vies();
 }
 
 void KlantDialog::_save() {
@@ -93,5 +148,17 @@ void KlantDialog::_save() {
     k.adres = inp_adres->text();
     k.postcode = inp_postcode->text();
     k.stad = inp_stad->text();
+    k.land = cmb_land->code();
+    if (k.land.isEmpty()) {
+        prompts::warning(this, QStringLiteral("Fout"),
+                         QStringLiteral("Kies een land of typ de landcode van twee letters (zoals BE)."));
+        return;
+    }
+    k.zakelijk = chk_zakelijk->isChecked();
+    if (!vies_datum_.isEmpty() && vies_btwnr_ == k.btwnr.trimmed()) {
+        k.vies_datum = vies_datum_;
+        k.vies_resultaat = vies_resultaat_;
+        k.vies_kenmerk = vies_kenmerk_;
+    }
     if (save_or_fout(this, [&] { saved_id_ = save_klant(k, klant_id_); })) accept();
 }

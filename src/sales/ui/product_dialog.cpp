@@ -1,5 +1,6 @@
 #include "sales/ui/product_dialog.h"
 
+#include "core/btw_regeling.h"
 #include "core/money.h"
 #include "core/ui/amount_field.h"
 #include "core/ui/dialog_parts.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ProductDialog::ProductDialog(QWidget* parent, std::optional<int> product_id)
     : QDialog(parent), product_id_(product_id) {
@@ -37,6 +39,10 @@ void ProductDialog::_build() {
     cmb_btw = new QComboBox;
     cmb_btw->addItems(btw_codes());
     cmb_btw->setCurrentText(QStringLiteral("21%"));
+    // Goods and services fall under different VAT rules abroad (intra-EU supply, export).
+    cmb_soort = new QComboBox;
+    cmb_soort->addItem(QStringLiteral("Dienst"), btw::DIENST);
+    cmb_soort->addItem(QStringLiteral("Goed (levering van goederen)"), btw::GOED);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
@@ -50,6 +56,8 @@ void ProductDialog::_build() {
     grid->addWidget(new QLabel(QStringLiteral("BTW tarief")), 4, 1);
     grid->addWidget(inp_prijs, 5, 0);
     grid->addWidget(cmb_btw, 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Soort")), 6, 0, 1, 2);
+    grid->addWidget(cmb_soort, 7, 0, 1, 2);
     layout->addLayout(grid);
 
     add_dialog_buttons(this, layout, &ProductDialog::_save);
@@ -64,6 +72,7 @@ void ProductDialog::_load() {
     inp_prijs->setValue(p->prijs);
     const int at = cmb_btw->findText(p->btw_tarief);
     cmb_btw->setCurrentIndex(at >= 0 ? at : cmb_btw->findText(QStringLiteral("21%")));
+    cmb_soort->setCurrentIndex(std::max(0, cmb_soort->findData(p->soort)));
 }
 
 void ProductDialog::_save() {
@@ -73,5 +82,6 @@ void ProductDialog::_save() {
     p.eenheid = inp_eenheid->text();
     p.prijs = inp_prijs->value();
     p.btw_tarief = cmb_btw->currentText();
+    p.soort = cmb_soort->currentData().toString();
     if (save_or_fout(this, [&] { saved_id_ = save_product(p, product_id_); })) accept();
 }

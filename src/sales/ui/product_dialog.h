@@ -20,6 +20,7 @@ public:
     QLineEdit* inp_eenheid = nullptr;
     AmountField* inp_prijs = nullptr;
     QComboBox* cmb_btw = nullptr;
+    QComboBox* cmb_soort = nullptr;
 
 private:
     void _build();
