@@ -3,6 +3,7 @@
 #include "books/btw_aangifte.h"
 #include "books/winst_verlies_report.h"
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "large_data.h"
 
 #include <QCoreApplication>
@@ -35,12 +36,14 @@ BENCHMARK(BM_WinstVerliesYear)->Unit(benchmark::kMillisecond);
 
 namespace {
 // The yardstick for the P&L: its figures from one statement over the year's invoice lines, expenses
-// and trips, put in id order here and summed the way the P&L sums them.
+// and trips, put in id order here and summed the way the P&L sums them (each invoice per rate, as
+// its totals are).
 WinstVerlies winst_verlies_in_one_statement(int jaar) {
     const auto [van, tot] = periode_grenzen(jaar, 0);
     struct Line {
         int factuur, id, type; // type: 0 verkoop, 1 creditnota, 2 inkoop, 3 other
         double aantal, prijs;
+        int tarief; // position in BTW_TARIEVEN
     };
     struct Cost {
         int id;
@@ -52,20 +55,21 @@ WinstVerlies winst_verlies_in_one_statement(int jaar) {
     std::vector<std::pair<int, double>> trips;
     {
         Db db = get_db();
-        QSqlQuery q =
-            db.exec("SELECT 0, f.id, r.id, CASE f.type WHEN 'verkoop' THEN 0 WHEN 'creditnota' THEN 1 "
-                    "WHEN 'inkoop' THEN 2 ELSE 3 END, r.aantal, r.prijs FROM facturen f "
-                    "CROSS JOIN factuur_regels r ON r.factuur_id = f.id WHERE f.datum BETWEEN ? AND ? "
-                    "UNION ALL SELECT 1, id, categorie, btw_tarief, bedrag, NULL FROM kosten WHERE datum "
-                    "BETWEEN ? AND ? "
-                    "UNION ALL SELECT 2, id, NULL, NULL, vergoeding, NULL FROM kilometers WHERE datum "
-                    "BETWEEN ? AND ?",
-                    {van, tot, van, tot, van, tot});
+        QSqlQuery q = db.exec(
+            "SELECT 0, f.id, r.id, CASE f.type WHEN 'verkoop' THEN 0 WHEN 'creditnota' THEN 1 "
+            "WHEN 'inkoop' THEN 2 ELSE 3 END, r.aantal, r.prijs, CASE r.btw_tarief WHEN '9%' THEN 1 "
+            "WHEN '0%' THEN 2 ELSE 0 END FROM facturen f "
+            "CROSS JOIN factuur_regels r ON r.factuur_id = f.id WHERE f.datum BETWEEN ? AND ? "
+            "UNION ALL SELECT 1, id, categorie, btw_tarief, bedrag, NULL, NULL FROM kosten WHERE datum "
+            "BETWEEN ? AND ? "
+            "UNION ALL SELECT 2, id, NULL, NULL, vergoeding, NULL, NULL FROM kilometers WHERE datum "
+            "BETWEEN ? AND ?",
+            {van, tot, van, tot, van, tot});
         while (q.next()) {
             const int part = q.value(0).toInt();
             if (part == 0)
                 lines.push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                 q.value(4).toDouble(), q.value(5).toDouble()});
+                                 q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toInt()});
             else if (part == 1)
                 costs.push_back({q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
                                  q.value(4).toDouble()});
@@ -82,11 +86,11 @@ WinstVerlies winst_verlies_in_one_statement(int jaar) {
     WinstVerlies w;
     double* per_type[] = {&w.verkoop, &w.credit, &w.inkoop, nullptr};
     for (std::size_t i = 0; i < lines.size();) {
-        double netto = 0;
+        TotalenSom som;
         std::size_t j = i;
         for (; j < lines.size() && lines[j].factuur == lines[i].factuur; ++j)
-            netto += lines[j].aantal * lines[j].prijs;
-        if (double* sum = per_type[lines[i].type]) *sum += netto;
+            som.tel(lines[j].tarief, lines[j].aantal * lines[j].prijs);
+        if (double* sum = per_type[lines[i].type]) *sum += som.totalen().netto;
         i = j;
     }
     w.omzet = w.verkoop - w.credit;

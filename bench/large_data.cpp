@@ -277,8 +277,9 @@ void generate_large_data(const LargeDataSize& n, unsigned seed) {
 void use_large_data() {
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-data");
     const QString work = QDir(QCoreApplication::applicationDirPath()).filePath("../bench-work");
-    // Bump when the generator changes, so an older set in the build directory is made again.
-    const QByteArray version = "5";
+    // Bump when the generator or what it writes changes (the bank lines carry invoice totals), so an
+    // older set in the build directory is made again.
+    const QByteArray version = "6";
     QFile stamp(QDir(cache).filePath("large_data_version"));
     const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll() == version;
     stamp.close();

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "core/money.h"
 
 #include <QDate>
@@ -48,17 +49,39 @@ QString tarief_van(const QVariant& v) {
 
 // Lines of every document of one type in the period, in document and line id order:
 // aantal, prijs, btw_tarief, then the document's number, date and party (customer name, or the
-// purchase's supplier text).
+// purchase's supplier text), and its id.
 QSqlQuery regels(Db& db, const char* type, const BtwPeriode& p) {
-    return db.exec("SELECT r.aantal, r.prijs, r.btw_tarief, f.nummer, f.datum, "
-                   "CASE WHEN f.type = 'inkoop' THEN f.leverancier ELSE k.naam END FROM factuur_regels r "
-                   "JOIN facturen f ON f.id = r.factuur_id LEFT JOIN klanten k ON k.id = f.klant_id "
-                   "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id, r.id",
-                   {QString::fromLatin1(type), p.van, p.tot});
+    return db.exec(
+        "SELECT r.aantal, r.prijs, r.btw_tarief, f.nummer, f.datum, "
+        "CASE WHEN f.type = 'inkoop' THEN f.leverancier ELSE k.naam END, f.id FROM factuur_regels r "
+        "JOIN facturen f ON f.id = r.factuur_id LEFT JOIN klanten k ON k.id = f.klant_id "
+        "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id, r.id",
+        {QString::fromLatin1(type), p.van, p.tot});
 }
 
-Bijdrage document_bijdrage(const QSqlQuery& r, double grondslag, double btw) {
-    return {r.value(3).toString(), r.value(4).toString(), r.value(5).toString(), grondslag, btw};
+// Walks the lines of one type document by document: each document's lines are summed per rate as its
+// totals are (document_totalen), and `boek` gets the document (its number, date and party when asked
+// for) with its sums once its lines are read. `telt` picks the lines that count by their rate text and
+// its position in the table; a document none of whose lines count is passed over.
+template <typename Telt, typename Boek>
+void per_document(QSqlQuery q, bool met_document, Telt telt, Boek boek) {
+    int huidig = -1;
+    TotalenSom som;
+    Bijdrage document;
+    while (next_row(q)) {
+        const int id = q.value(6).toInt();
+        if (id != huidig) {
+            if (!som.leeg()) boek(document, som);
+            huidig = id;
+            som = TotalenSom();
+            if (met_document)
+                document = {q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), 0, 0};
+        }
+        const QString t = tarief_van(q.value(2));
+        const int index = btw_index(t);
+        if (telt(t, index)) som.tel(index, q.value(0).toDouble() * q.value(1).toDouble());
+    }
+    if (!som.leeg()) boek(document, som);
 }
 } // namespace
 
@@ -74,35 +97,45 @@ BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bij
     for (const auto& [code, rate] : BTW_TARIEVEN())
         a.omzet.append({code, {0.0, 0.0}});
 
-    auto boek_omzet = [&a, met_bijdragen](const QSqlQuery& r, double teken) {
-        const QString t = tarief_van(r.value(2));
-        for (auto& [code, bedragen] : a.omzet) {
-            if (code != t) continue;
-            const double netto = r.value(0).toDouble() * r.value(1).toDouble();
-            const double grondslag = teken * netto;
-            const double btw = teken * netto * btw_rate(code);
-            bedragen.first += grondslag;
-            bedragen.second += btw;
-            if (met_bijdragen)
-                a.bijdragen[btw_omzet_rubriek(code)].append(document_bijdrage(r, grondslag, btw));
-            return;
-        }
-        // Any other rate text stays out of the return.
+    // Turnover per rate: each document's rounded figures of that rate; a line with a rate text
+    // outside the table stays out of the return.
+    const auto in_tabel = [](const QString& t, int index) { return BTW_TARIEVEN().at(index).first == t; };
+    const auto boek_omzet = [&a, met_bijdragen](double teken) {
+        return [&a, met_bijdragen, teken](Bijdrage document, const TotalenSom& som) {
+            // a.omzet holds the rates in the table's order.
+            for (int i = 0; i < TotalenSom::TARIEVEN; ++i) {
+                if (!som.gebruikt(i)) continue;
+                const TariefTotaal t = som.tarief(i);
+                auto& [code, bedragen] = a.omzet[i];
+                const double grondslag = teken * t.netto;
+                const double btw = teken * t.btw;
+                bedragen.first += grondslag;
+                bedragen.second += btw;
+                if (met_bijdragen) {
+                    document.grondslag = grondslag;
+                    document.btw = btw;
+                    a.bijdragen[btw_omzet_rubriek(code)].append(document);
+                }
+            }
+        };
     };
-    for (QSqlQuery q = regels(db, "verkoop", periode); next_row(q);)
-        boek_omzet(q, 1.0);
-    for (QSqlQuery q = regels(db, "creditnota", periode); next_row(q);)
-        boek_omzet(q, -1.0);
+    per_document(regels(db, "verkoop", periode), met_bijdragen, in_tabel, boek_omzet(1.0));
+    per_document(regels(db, "creditnota", periode), met_bijdragen, in_tabel, boek_omzet(-1.0));
 
-    for (QSqlQuery q = regels(db, "inkoop", periode); next_row(q);) {
-        const double netto = q.value(0).toDouble() * q.value(1).toDouble();
-        const double btw = netto * btw_rate(tarief_van(q.value(2)));
-        a.inkoop_g += netto;
-        a.inkoop_b += btw;
-        // Input VAT is shown as a deduction.
-        if (met_bijdragen)
-            a.bijdragen[QStringLiteral("5b_inkoop")].append(document_bijdrage(q, netto, 0.0 - btw));
-    }
+    // Purchases: every line counts, a rate text outside the table at 21%.
+    per_document(
+        regels(db, "inkoop", periode), met_bijdragen, [](const QString&, int) { return true; },
+        [&a, met_bijdragen](Bijdrage document, const TotalenSom& som) {
+            const Totalen t = som.totalen();
+            a.inkoop_g += t.netto;
+            a.inkoop_b += t.btw;
+            // Input VAT is shown as a deduction.
+            if (met_bijdragen) {
+                document.grondslag = t.netto;
+                document.btw = 0.0 - t.btw;
+                a.bijdragen[QStringLiteral("5b_inkoop")].append(document);
+            }
+        });
 
     for (QSqlQuery q = db.exec("SELECT bedrag, btw_tarief, omschrijving, datum, leverancier FROM kosten "
                                "WHERE datum BETWEEN ? AND ? ORDER BY id",

@@ -22,7 +22,8 @@ BtwPeriode btw_periode(int jaar, int kwartaal);
 // The periods offered for the current year Y: the quarters of Y, Y-1, Y-2 and Y-3, then "Heel jaar Y".
 QList<BtwPeriode> btw_periodes(int huidig_jaar);
 
-// The figures of one turnover-tax return; unrounded euros.
+// The figures of one turnover-tax return: sums of the documents' figures in cents (as their totals
+// round them) and of the expenses' unrounded split of their typed amounts.
 struct BtwAangifte {
     QString periode;
     // Turnover per rate text, in the order "21%", "9%", "0%": (base excluding VAT, VAT).
@@ -38,16 +39,18 @@ struct BtwAangifte {
 
     std::pair<double, double> omzet_van(const QString& tarief) const;
 
-    // When asked for: the lines and expenses behind each box row, in the order they were added, keyed
-    // "1a", "1b", "1e" (the three rates), "5b_inkoop" and "5b_kosten". Their sums are the row's figures.
+    // When asked for: the documents and expenses behind each box row, in the order they were added,
+    // keyed "1a", "1b", "1e" (the three rates: one entry per document of that rate), "5b_inkoop" (one
+    // per purchase invoice) and "5b_kosten". Their sums are the row's figures.
     QHash<QString, QList<Bijdrage>> bijdragen;
 };
 
 // The key of the contributions behind the turnover row of a rate text.
 QString btw_omzet_rubriek(const QString& tarief);
 
-// The return of a period on an invoice-date basis: sales lines by rate (other rate texts left out),
-// credit notes subtracted, purchase lines and expenses as input VAT.
+// The return of a period on an invoice-date basis: each sales invoice's lines by rate, rounded per rate
+// as its totals are (lines with other rate texts left out), credit notes subtracted, purchase invoices
+// and expenses as input VAT.
 // With met_bijdragen the result also lists every contribution (same arithmetic, same order).
 BtwAangifte bereken_btw_aangifte(Db& db, const BtwPeriode& periode, bool met_bijdragen = false);
 BtwAangifte bereken_btw_aangifte(const BtwPeriode& periode, bool met_bijdragen = false); // own connection

@@ -5,42 +5,42 @@
 #include <QSet>
 
 namespace {
-// The rate of a line's code as an SQL expression built from BTW_TARIEVEN, so many lines can be read
-// without turning every code into text first; unknown codes count as 21% as everywhere.
-QString rate_sql() {
+// The position of a line's code in BTW_TARIEVEN as an SQL expression built from the table, so many
+// lines can be read without turning every code into text first; unknown codes count as 21% as
+// everywhere.
+QString index_sql() {
     static const QString sql = [] {
         QString s = QStringLiteral("CASE btw_tarief");
         for (const auto& [code, rate] : BTW_TARIEVEN())
-            s += QStringLiteral(" WHEN '%1' THEN %2").arg(code).arg(rate, 0, 'g', 17);
-        return s + QStringLiteral(" ELSE %1 END").arg(btw_rate(QString()), 0, 'g', 17);
+            s += QStringLiteral(" WHEN '%1' THEN %2").arg(code).arg(btw_index(code));
+        return s + QStringLiteral(" ELSE %1 END").arg(btw_index(QString()));
     }();
     return sql;
 }
 
 QString lines_sql(const QString& where) {
     return QStringLiteral("SELECT factuur_id, aantal, prijs, %1 FROM factuur_regels %2 ORDER BY id")
-        .arg(rate_sql(), where);
+        .arg(index_sql(), where);
 }
 
-// Sums lines into per-invoice totals with the arithmetic of bereken_regels. Each invoice's lines must
-// come in id order; lines of different invoices may interleave.
+// Sums lines into per-invoice totals with the arithmetic of document_totalen. Each invoice's lines
+// must come in id order; lines of different invoices may interleave.
 QHash<int, Totalen> sum_lines(QSqlQuery& q) {
-    QHash<int, Totalen> out;
+    QHash<int, TotalenSom> sommen;
     int current = -1;
-    Totalen* t = nullptr;
+    TotalenSom* t = nullptr;
     while (next_row(q)) {
         const int id = q.value(0).toInt();
         if (id != current || !t) {
             current = id;
-            t = &out[id];
+            t = &sommen[id];
         }
-        const double aantal = q.value(1).toDouble();
-        const double prijs = q.value(2).toDouble();
-        t->netto += aantal * prijs;
-        t->btw += aantal * prijs * q.value(3).toDouble();
+        t->tel(q.value(3).toInt(), q.value(1).toDouble() * q.value(2).toDouble());
     }
-    for (Totalen& x : out)
-        x.bruto = x.netto + x.btw;
+    QHash<int, Totalen> out;
+    out.reserve(sommen.size());
+    for (auto it = sommen.cbegin(); it != sommen.cend(); ++it)
+        out.insert(it.key(), it.value().totalen());
     return out;
 }
 } // namespace
@@ -107,7 +107,7 @@ QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& type
                                             : QStringLiteral("f.type, f.datum, f.id, r.id");
     const QString sql =
         QStringLiteral("SELECT r.factuur_id, r.aantal, r.prijs, %1 FROM %2 WHERE %3 ORDER BY %4")
-            .arg(rate_sql(), from, where.join(QStringLiteral(" AND ")), order);
+            .arg(index_sql(), from, where.join(QStringLiteral(" AND ")), order);
     QSqlQuery q = db.exec(sql, binds);
     return sum_lines(q);
 }

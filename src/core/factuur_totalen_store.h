@@ -4,12 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/money.h"
+#include "core/document_totalen.h"
 
 class Db;
 
-// Invoice totals from the stored lines, with the arithmetic of bereken_regels: each invoice's lines
-// summed in id order, never by SQL.
+// Invoice totals from the stored lines, with the arithmetic of document_totalen: each invoice's lines
+// summed per rate in id order, never by SQL.
 
 // Totals of one stored invoice (own connection); zero for an id without lines.
 Totalen get_factuur_totalen(int factuur_id);

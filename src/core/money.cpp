@@ -76,18 +76,20 @@ double btw_rate(const QString& code) {
     return 0.21;
 }
 
-Totalen bereken_regel(const Regel& r) {
-    return bereken_regels({r});
-}
-
-Totalen bereken_regels(const QList<Regel>& regels) {
-    Totalen t;
-    for (const Regel& r : regels) {
-        t.netto += r.aantal * r.prijs;
-        t.btw += r.aantal * r.prijs * btw_rate(r.btw_tarief);
+double rond_centen(double bedrag) {
+    if (!std::isfinite(bedrag)) return bedrag;
+    if (std::abs(bedrag) < 1e13) {
+        // The product is rounded, but fma gives the exact distance to the nearest whole cent: when it
+        // is clearly less than half a cent, that cent is the answer without a trip through text.
+        const double n = std::nearbyint(bedrag * 100);
+        const double rest = std::fma(bedrag, 100.0, -n);
+        if (rest < 0.5 && rest > -0.5) return n == 0 ? 0.0 : n / 100;
     }
-    t.bruto = t.netto + t.btw;
-    return t;
+    char buf[400]; // the widest finite double in fixed notation with two decimals fits
+    const auto end = std::to_chars(buf, buf + sizeof buf, bedrag, std::chars_format::fixed, 2).ptr;
+    double r = 0;
+    std::from_chars(buf, end, r);
+    return r == 0 ? 0.0 : r;
 }
 
 QString fmt_decimaal(double waarde, int decimalen) {

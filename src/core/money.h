@@ -28,9 +28,9 @@ struct Totalen {
     bool operator==(const Totalen&) const = default;
 };
 
-// Unrounded totals of a list of lines; a line's gross is its net plus its VAT.
-Totalen bereken_regels(const QList<Regel>& regels);
-Totalen bereken_regel(const Regel& regel);
+// The exact binary value rounded to two decimals, ties to even, as fmt_eur shows it; the nearest
+// double to that number of cents (zero without a sign).
+double rond_centen(double bedrag);
 
 // A number that is not money ("1.50" hours, "12.5" km, "3.12%"): exact decimal rounding of the binary
 // value to `decimalen` places, ties to even, a full stop and an ASCII minus; a value that rounds to

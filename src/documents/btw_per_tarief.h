@@ -4,7 +4,7 @@
 
 #include "core/money.h"
 
-// The base and the VAT of one rate, unrounded, summed in line order as the invoice's totals are.
+// The base and the VAT of one rate in cents, as the document's totals count them.
 struct BtwTarief {
     double tarief = 0; // 0.21; a code outside the table counts at 21%
     QString label;     // "21%"
@@ -12,5 +12,6 @@ struct BtwTarief {
     double btw = 0;
 };
 
-// One entry per rate that the lines use, in the table's order (21%, 9%, 0%).
+// One entry per rate that the lines use, in the table's order (21%, 9%, 0%): the rates of
+// document_totalen, so the printed VAT per rate and the e-invoice's subtotals are the document's own.
 QList<BtwTarief> btw_per_tarief(const QList<Regel>& regels);

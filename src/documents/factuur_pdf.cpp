@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
+#include "core/document_totalen.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -300,9 +301,13 @@ private:
     }
 
     void draw_meta(const Rect& r, double fs, const QColor& fg) {
-        const QList<std::pair<QString, QString>> meta = {{QStringLiteral("Factuurnummer:"), f_.nummer},
-                                                         {QStringLiteral("Datum:"), datum_},
-                                                         {QStringLiteral("Status:"), f_.status.toUpper()}};
+        // A credit note names itself; its status (every credit note is "betaald") tells the customer
+        // nothing.
+        QList<std::pair<QString, QString>> meta = {
+            {is_creditnota() ? QStringLiteral("Creditnotanummer:") : QStringLiteral("Factuurnummer:"),
+             f_.nummer},
+            {QStringLiteral("Datum:"), datum_}};
+        if (!is_creditnota()) meta.append({QStringLiteral("Status:"), f_.status.toUpper()});
         double y = r.top() - 1.4 * fs;
         for (int k = 0; k < meta.size(); ++k) {
             const double left = r.left + 2, right = r.right() - 2;

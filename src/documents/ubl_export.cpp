@@ -2,10 +2,10 @@
 
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "core/money.h"
 #include "core/platform.h"
 #include "core/settings.h"
-#include "documents/btw_per_tarief.h"
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +72,36 @@ struct UblBtw {
 
 QString categorie_van(double tarief) {
     return tarief == 0 ? QStringLiteral("Z") : QStringLiteral("S");
+}
+
+// Each line's amount in cents. A rate's lines must add up to its taxable amount, which is their
+// net summed and then rounded; where their own rounded nets come to a cent more or less, the
+// lines nearest the other cent move to it, each by one cent at most.
+QList<qint64> regel_centen(const QList<Regel>& regels, const DocumentTotalen& totalen) {
+    QList<qint64> uit;
+    for (const Regel& r : regels)
+        uit << centen(r.aantal * r.prijs);
+    for (const TariefTotaal& t : totalen.tarieven) {
+        QList<qsizetype> lijnen;
+        qint64 verschil = centen(t.netto);
+        for (qsizetype i = 0; i < regels.size(); ++i)
+            if (BTW_TARIEVEN().at(btw_index(regels[i].btw_tarief)).first == t.code) {
+                lijnen << i;
+                verschil -= uit[i];
+            }
+        if (verschil == 0 || lijnen.isEmpty()) continue;
+        // How far above its own cent a line's exact amount lies; the largest go up first.
+        const auto boven = [&](qsizetype i) {
+            return regels[i].aantal * regels[i].prijs * 100 - double(uit[i]);
+        };
+        std::stable_sort(lijnen.begin(), lijnen.end(), [&](qsizetype a, qsizetype b) {
+            return verschil > 0 ? boven(a) > boven(b) : boven(a) < boven(b);
+        });
+        const qint64 stap = verschil > 0 ? 1 : -1;
+        for (qsizetype k = 0; verschil != 0; ++k, verschil -= stap)
+            uit[lijnen[k % lijnen.size()]] += stap;
+    }
+    return uit;
 }
 
 class UblSchrijver {
@@ -195,26 +226,25 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
     const bool credit = f.type == QLatin1String("creditnota");
     const Klant& k = *f.klant;
 
-    // Lines to cents first; the VAT per rate and the totals are sums of those.
-    QList<UblRegel> regels;
+    // The document's own totals, as its PDF prints them: per rate the net in cents and its VAT.
+    const DocumentTotalen totalen = document_totalen(f.regels);
     QList<UblBtw> btw;
-    for (const BtwTarief& t : btw_per_tarief(f.regels))
-        btw << UblBtw{categorie_van(t.tarief), t.tarief};
-    for (const Regel& r : f.regels) {
+    for (const TariefTotaal& t : totalen.tarieven)
+        btw << UblBtw{categorie_van(t.tarief), t.tarief, centen(t.netto), centen(t.btw)};
+    const QList<qint64> bedragen = regel_centen(f.regels, totalen);
+    QList<UblRegel> regels;
+    for (qsizetype i = 0; i < f.regels.size(); ++i) {
+        const Regel& r = f.regels[i];
         const double tarief = btw_rate(r.btw_tarief);
-        const qint64 c = centen(r.aantal * r.prijs);
         regels << UblRegel{leeg(r.omschrijving) ? QStringLiteral("-") : r.omschrijving,
                            r.prijs < 0 ? -r.aantal : r.aantal,
                            std::abs(r.prijs),
-                           c,
+                           bedragen[i],
                            categorie_van(tarief),
                            tarief};
-        for (UblBtw& b : btw)
-            if (b.tarief == tarief) b.grondslag += c;
     }
     qint64 netto = 0, btw_totaal = 0;
-    for (UblBtw& b : btw) {
-        b.btw = centen(double(b.grondslag) / 100.0 * b.tarief);
+    for (const UblBtw& b : btw) {
         netto += b.grondslag;
         btw_totaal += b.btw;
     }

@@ -24,6 +24,3 @@ struct FactuurExtractie {
 // Whether subtotal plus VAT, rounded to cents, lies less than 10 cents from the total. Counted in whole
 // cents: in doubles 100 + 21.1 lies 0.0999… from 121, which must not pass as under a dime.
 bool bedragen_kloppen(double subtotaal, double btw, double totaal);
-
-// The exact binary value rounded to two decimals, ties to even, as fmt_eur shows it.
-double rond_centen(double v);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "core/numbering.h"
 #include "core/regels_store.h"
 #include "sales/facturen_store.h"
@@ -110,16 +111,16 @@ std::optional<QString> zet_om_naar_factuur(int offerte_id) {
 }
 
 QHash<int, Totalen> get_offerte_totalen(Db& db) {
-    // One walk over every line in id order, then each quote's lines summed as an invoice's are.
+    // One walk over every line in id order, each quote's lines summed as an invoice's are.
     QSqlQuery q = db.exec("SELECT offerte_id, aantal, prijs, btw_tarief FROM offerte_regels ORDER BY id");
-    QHash<int, QList<Regel>> regels;
+    QHash<int, TotalenSom> sommen;
     while (next_row(q))
-        regels[q.value(0).toInt()].append(
-            {QString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString()});
+        sommen[q.value(0).toInt()].tel(btw_index(q.value(3).toString()),
+                                       q.value(1).toDouble() * q.value(2).toDouble());
     QHash<int, Totalen> out;
-    out.reserve(regels.size());
-    for (auto it = regels.cbegin(); it != regels.cend(); ++it)
-        out.insert(it.key(), bereken_regels(it.value()));
+    out.reserve(sommen.size());
+    for (auto it = sommen.cbegin(); it != sommen.cend(); ++it)
+        out.insert(it.key(), it.value().totalen());
     return out;
 }
 

@@ -183,10 +183,11 @@ void TestAccountantExport::sales_purchases_and_expenses() {
     kosten("2024-05-05", 100.0, "0%");
     kosten("2024-05-06", 109.0, null_text());
     const XlsxReader x(pakket(env));
-    QCOMPARE(rijen(x, 1, 7), (QList<QVariantList>{{"F-3", "2024-05-02", QVariant(), "openstaand", 1.0 / 3,
-                                                   1.0 / 3 * 0.21, 1.0 / 3 + 1.0 / 3 * 0.21}}));
-    QCOMPARE(rijen(x, 2, 7), (QList<QVariantList>{{"INK-2", "2024-05-01", "Staples NL", "betaald", 10.0,
-                                                   10.0 * 0.09, 10.0 + 10.0 * 0.09}}));
+    // The invoices' totals in cents: a third of a euro is 0,33 with 0,07 VAT.
+    QCOMPARE(rijen(x, 1, 7),
+             (QList<QVariantList>{{"F-3", "2024-05-02", QVariant(), "openstaand", 0.33, 0.07, 0.4}}));
+    QCOMPARE(rijen(x, 2, 7),
+             (QList<QVariantList>{{"INK-2", "2024-05-01", "Staples NL", "betaald", 10.0, 0.9, 10.9}}));
     QCOMPARE(x.text("C1", 2), QString("Leverancier"));
     const QList<QVariantList> k = rijen(x, 3, 7);
     QCOMPARE(k.size(), 3);

@@ -99,19 +99,21 @@ void TestBijdragen::vat_lines_carry_their_source() {
     QCOMPARE(b9[0].document, QString("B-1"));
     QCOMPARE(b9[1].document, QString("CN-B"));
     QCOMPARE(b9[1].datum, QString("2024-02-10"));
-    QCOMPARE(b9[1].grondslag, -12.345);
+    QCOMPARE(b9[1].grondslag, -12.35); // the credit note's 9% net, rounded as its totals round it
     QVERIFY(!b9[1].partij.isEmpty());
     // A rate outside the table is in no box; an empty rate counts as 21%.
     for (const QString& key : a.bijdragen.keys())
         for (const Bijdrage& b : a.bijdragen.value(key))
             QVERIFY(!(b.document == "B-2" && qFuzzyCompare(b.grondslag, 34.34)));
-    // Input VAT lines are deductions; both purchase lines count (an unknown rate at 21%).
+    // Input VAT is a deduction, one entry per purchase invoice; both its lines count (an unknown rate
+    // at 21%): 0,90 + 9,99 at 21%.
     QList<Bijdrage> inkoop;
     for (const Bijdrage& b : a.bijdragen.value("5b_inkoop"))
         if (b.document == "INK-B") inkoop.append(b);
-    QCOMPARE(inkoop.size(), 2);
+    QCOMPARE(inkoop.size(), 1);
     QCOMPARE(inkoop[0].partij, QString("Groothandel"));
-    QVERIFY(qAbs(inkoop[1].btw + 9.99 * 0.21) < 1e-12);
+    QCOMPARE(inkoop[0].grondslag, 10.89);
+    QCOMPARE(inkoop[0].btw, -2.29);
     QList<Bijdrage> k;
     for (const Bijdrage& b : a.bijdragen.value("5b_kosten"))
         if (b.partij == "Shell") k.append(b);

@@ -4,6 +4,7 @@
 #include "books/btw_aangifte.h"
 #include "books/btw_export.h"
 #include "core/db.h"
+#include "core/money.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -34,6 +35,7 @@ private slots:
     void quarter_bounds_are_inclusive();
     void sales_boxes_and_unknown_rates();
     void credit_notes_subtract();
+    void documents_count_in_cents_per_rate();
     void expenses_as_input_vat_data();
     void expenses_as_input_vat();
     void purchases_and_balance();
@@ -167,6 +169,47 @@ void TestBtwAangifte::credit_notes_subtract() {
     QVERIFY(b.te_betalen < 0);
 }
 
+// Each document's rate is rounded as its totals are, so the boxes add up as shown: 409,60 + 1,12 is
+// 410,72 (the unrounded lines gave 409,6008 + 1,125 and so 410,73). The drill-down lists each
+// document once per rate and sums to its box exactly.
+void TestBtwAangifte::documents_count_in_cents_per_rate() {
+    TestEnv env;
+    leeg();
+    insert_document({"verkoop", "2024-04-02", {{1, 1950.48, "21%"}, {1, 12.5, "9%"}}});
+    insert_document({"verkoop", "2024-04-03", {{0.5, 0.03, "21%"}, {0.5, 0.03, "21%"}}});
+    insert_document({"creditnota", "2024-04-04", {{1, 25.5, "21%"}}});
+    insert_document(
+        {"inkoop", "2024-04-05", {{0.75, 245.93, "21%"}, {0.25, 30.35, "6%"}, {3.5, 193.62, "9%"}}});
+    const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, 2), true);
+    // 21%: 1950,48 + 0,03 − 25,50 with 409,60 + 0,01 − 5,35.
+    QCOMPARE(fmt_eur(a.omzet_van("21%").first), QString("€ 1.925,01"));
+    QCOMPARE(fmt_eur(a.omzet_van("21%").second), QString("€ 404,26"));
+    QCOMPARE(fmt_eur(a.omzet_van("9%").second), QString("€ 1,12"));
+    QCOMPARE(fmt_eur(a.btw_verk), QString("€ 405,38"));
+    // The purchase: 192,03 at 21% (the 6% line joins it) and 677,67 at 9%.
+    QCOMPARE(fmt_eur(a.inkoop_g), QString("€ 869,70"));
+    QCOMPARE(fmt_eur(a.inkoop_b), QString("€ 101,32"));
+
+    const QList<Bijdrage> b21 = a.bijdragen.value("1a");
+    QCOMPARE(b21.size(), 3);
+    QCOMPARE(fmt_eur(b21[0].btw), QString("€ 409,60"));
+    QCOMPARE(fmt_eur(b21[2].grondslag), QString("€ -25,50"));
+    QCOMPARE(fmt_eur(b21[2].btw), QString("€ -5,35"));
+    QCOMPARE(bijdragen_totaal(b21).grondslag, a.omzet_van("21%").first);
+    QCOMPARE(bijdragen_totaal(b21).btw, a.omzet_van("21%").second);
+    QCOMPARE(bijdragen_totaal(a.bijdragen.value("1b")).btw, a.omzet_van("9%").second);
+    QCOMPARE(a.bijdragen.value("5b_inkoop").size(), 1);
+    QCOMPARE(bijdragen_totaal(a.bijdragen.value("5b_inkoop")).btw, 0.0 - a.inkoop_b);
+
+    // The first invoice alone: the case as the page showed it.
+    clear_tables({"factuur_regels", "facturen"});
+    insert_document({"verkoop", "2024-04-02", {{1, 1950.48, "21%"}, {1, 12.5, "9%"}}});
+    const BtwAangifte een = bereken_btw_aangifte(btw_periode(2024, 2));
+    QCOMPARE(fmt_eur(een.omzet_van("21%").second), QString("€ 409,60"));
+    QCOMPARE(fmt_eur(een.omzet_van("9%").second), QString("€ 1,12"));
+    QCOMPARE(fmt_eur(een.btw_verk), QString("€ 410,72"));
+}
+
 void TestBtwAangifte::expenses_as_input_vat_data() {
     QTest::addColumn<double>("bedrag");
     QTest::addColumn<QVariant>("tarief");
@@ -233,10 +276,10 @@ void TestBtwAangifte::null_columns_count_as_zero() {
     } catch (const std::exception& e) {
         QFAIL(e.what());
     }
-    QCOMPARE(a.omzet_van("21%"), std::make_pair(100.0, 100.0 * 0.21));
-    QCOMPARE(a.omzet_van("9%"), std::make_pair(10.0, 10.0 * 0.09));
+    QCOMPARE(a.omzet_van("21%"), std::make_pair(100.0, 21.0));
+    QCOMPARE(a.omzet_van("9%"), std::make_pair(10.0, 0.9));
     QCOMPARE(a.inkoop_g, 50.0);
-    QCOMPARE(a.inkoop_b, 50.0 * 0.21);
+    QCOMPARE(a.inkoop_b, 10.5);
 }
 
 void TestBtwAangifte::odd_dates_are_in_no_period() {

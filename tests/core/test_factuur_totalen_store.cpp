@@ -56,9 +56,9 @@ void TestFactuurTotalenStore::totals_of_a_selection() {
         QCOMPARE(got.value(id), get_factuur_totalen(id));
 }
 
-// Sums of 0.1, 0.2 and 0.3 differ in the last bit by their order: each invoice's lines must be added
-// in id order however the invoices are found. Lines of the two invoices interleave, and the later
-// invoice is dated first.
+// 0.282 + 0.3 + 0.093 is 0.67499999999999993 and 0.093 + 0.3 + 0.282 is 0.67500000000000004: the order
+// of the sum decides the cent. Each invoice's lines must be added in id order however the invoices are
+// found. Lines of the three invoices interleave, and the later invoice is dated first.
 void TestFactuurTotalenStore::lines_are_summed_in_id_order() {
     TestEnv env;
     Db db = get_db();
@@ -76,15 +76,17 @@ void TestFactuurTotalenStore::lines_are_summed_in_id_order() {
                 {id, prijs, tarief});
         into.append({QStringLiteral("x"), 1, prijs, QString::fromLatin1(tarief)});
     };
-    line(a, regels_a, 0.1, "21%");
-    line(b, regels_b, 0.3, "9%");
+    line(a, regels_a, 0.282, "21%");
+    line(b, regels_b, 0.093, "21%");
     line(c, regels_c, 0.3, "21%");
     line(a, regels_a, 0.2, "9%");
-    line(b, regels_b, 0.2, "21%");
+    line(b, regels_b, 0.3, "21%");
     line(c, regels_c, 0.2, "6%");
     line(a, regels_a, 0.3, "21%");
-    line(b, regels_b, 0.1, "21%");
+    line(b, regels_b, 0.2, "9%");
     line(c, regels_c, 0.1, "0%");
+    line(a, regels_a, 0.093, "21%");
+    line(b, regels_b, 0.282, "21%");
     QVERIFY(bereken_regels(regels_a).netto != bereken_regels(regels_b).netto); // the order shows
 
     const QHash<int, Totalen> jaar = get_factuur_totalen_selectie(db, {}, "2024-01-01", "2024-12-31");

@@ -1,3 +1,4 @@
+#include "core/document_totalen.h"
 #include "core/money.h"
 #include "core/status.h"
 #include "support/test_data.h"

@@ -35,6 +35,7 @@ private slots:
     void vat_per_rate_rows();
     void one_rate_keeps_its_single_row();
     void credit_note_title_and_reference();
+    void invoice_keeps_its_number_label_and_status();
 };
 
 void TestFactuurPdfBtw::vat_per_rate_rows() {
@@ -75,16 +76,35 @@ void TestFactuurPdfBtw::one_rate_keeps_its_single_row() {
 void TestFactuurPdfBtw::credit_note_title_and_reference() {
     TestEnv env;
     FactuurDocument d = document({{"A", 1, 100.0, "21%"}}, "creditnota");
+    d.nummer = "CN-2024-001";
+    d.status = "betaald"; // every credit note is, so its status tells nothing
     d.referentie = "Creditering van factuur F2024-001";
     const auto pdf = draw(env, d);
     QVERIFY(pdf.ok);
     QCOMPARE(pdf.find("CREDITNOTA").size(), 1);
     QCOMPARE(pdf.find("FACTUUR").size(), 0);
+    const auto nummer = pdf.find_line("Creditnotanummer:");
+    QCOMPARE(nummer.size(), 1);
+    QVERIFY(!pdf.find_line("CN-2024-001").isEmpty());
+    QCOMPARE(pdf.find_line("Factuurnummer:").size(), 0);
+    QCOMPARE(pdf.find_line("Status:").size(), 0);
+    QCOMPARE(pdf.find_line("BETAALD").size(), 0);
     const auto ref = pdf.find_line("Referentie: Creditering van factuur F2024-001");
     QCOMPARE(ref.size(), 1);
-    const auto status = pdf.find_line("Status:");
-    QVERIFY(ref[0].baseline < status[0].baseline);
+    QVERIFY(ref[0].baseline < pdf.find_line("Datum:").value(0).baseline);
     QVERIFY(!pdf.find_line("€ 121,00").isEmpty()); // amounts as stored
+}
+
+void TestFactuurPdfBtw::invoice_keeps_its_number_label_and_status() {
+    TestEnv env;
+    FactuurDocument d = document({{"A", 1, 100.0, "21%"}});
+    d.status = "betaald";
+    const auto pdf = draw(env, d);
+    QVERIFY(pdf.ok);
+    QCOMPARE(pdf.find_line("Factuurnummer:").size(), 1);
+    QCOMPARE(pdf.find_line("Creditnotanummer:").size(), 0);
+    QCOMPARE(pdf.find_line("Status:").size(), 1);
+    QCOMPARE(pdf.find_line("BETAALD").size(), 1);
 }
 
 QTEST_MAIN(TestFactuurPdfBtw)

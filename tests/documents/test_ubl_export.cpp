@@ -2,11 +2,14 @@
 #include "core/factuur_totalen_store.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "core/ui/register_table.h"
 #include "documents/btw_per_tarief.h"
 #include "documents/factuur_document.h"
 #include "documents/factuur_pdf.h"
 #include "documents/ubl_export.h"
 #include "sales/klanten_store.h"
+#include "sales/ui/facturen_page.h"
+#include "support/pdf_text.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 
@@ -93,6 +96,7 @@ private slots:
     void totals_and_rules_data();
     void totals_and_rules();
     void fractional_quantities_follow_the_rounding_rules();
+    void pdf_list_row_and_e_invoice_show_one_total();
     void missing_data_gives_no_file_data();
     void missing_data_gives_no_file();
     void credit_note_refers_to_its_invoice_data();
@@ -151,9 +155,8 @@ void TestUblExport::totals_and_rules() {
     QCOMPARE(cents(u.value("TaxTotal/TaxAmount")), tax_sum);
     QCOMPARE(cents(u.value("LegalMonetaryTotal/TaxInclusiveAmount")), lines + tax_sum);
 
-    // Whole quantities and prices in cents: the same figures as the printed invoice, which states
-    // the VAT per rate when there are several (their rounded sum may then differ from its rounded
-    // total by a cent, as here: 210,01 + 0,27 against 210,27).
+    // The same figures as the printed invoice, which states the VAT per rate when there are several
+    // and whose parts add up to its total.
     const auto document = load_factuur_document(id);
     const QList<BtwTarief> printed = btw_per_tarief(document->regels);
     QCOMPARE(printed.size(), rates);
@@ -163,7 +166,8 @@ void TestUblExport::totals_and_rules() {
     }
     const Totalen t = get_factuur_totalen(id);
     QCOMPARE(fmt_eur(double(lines) / 100), fmt_eur(t.netto));
-    if (rates == 1) QCOMPARE(fmt_eur(double(tax_sum) / 100), fmt_eur(t.btw));
+    QCOMPARE(fmt_eur(double(tax_sum) / 100), fmt_eur(t.btw));
+    QCOMPARE(fmt_eur(double(lines + tax_sum) / 100), fmt_eur(t.bruto));
 
     // The rules, one by one.
     QCOMPARE(u.value("CustomizationID"),
@@ -205,8 +209,9 @@ void TestUblExport::totals_and_rules() {
 }
 
 void TestUblExport::fractional_quantities_follow_the_rounding_rules() {
-    // Two lines of 0.5 × € 0,03 are € 0,015 each: the printed invoice sums before rounding
-    // (€ 0,03), the e-invoice rounds each line first (2 × € 0,01).
+    // Two lines of 0.5 × € 0,03 are € 0,015 each: the rate's net is summed before rounding (€ 0,03),
+    // on the printed invoice and in the e-invoice alike; the e-invoice's lines must add up to it, so
+    // one of them goes to the other cent.
     TestEnv env;
     full_settings();
     give_customers_kvk();
@@ -216,9 +221,59 @@ void TestUblExport::fractional_quantities_follow_the_rounding_rules() {
     const QString path = tmp_file(env, "frac.xml");
     QVERIFY(generate_factuur_ubl(id, path).first);
     const Ubl u = read_ubl(path);
-    QCOMPARE(u.values("InvoiceLine/LineExtensionAmount"), (QStringList{"0.01", "0.01"}));
-    QCOMPARE(u.value("LegalMonetaryTotal/TaxExclusiveAmount"), QStringLiteral("0.02"));
+    QCOMPARE(u.values("InvoiceLine/LineExtensionAmount"), (QStringList{"0.02", "0.01"}));
+    QCOMPARE(u.value("TaxTotal/TaxSubtotal/TaxableAmount"), QStringLiteral("0.03"));
+    QCOMPARE(u.value("LegalMonetaryTotal/TaxExclusiveAmount"), QStringLiteral("0.03"));
     QCOMPARE(fmt_eur(get_factuur_totalen(id).netto), QStringLiteral("€ 0,03"));
+}
+
+// A mixed-rate invoice with fractional quantities, whose e-invoice (lines rounded first) said € 971,03
+// where its PDF said € 971,02: the PDF, its row on Verkoop and the e-invoice show one total.
+void TestUblExport::pdf_list_row_and_e_invoice_show_one_total() {
+    TestEnv env;
+    full_settings();
+    give_customers_kvk();
+    TestDocument d{"verkoop",
+                   "2024-05-02",
+                   {{0.75, 245.93, "21%"}, {0.25, 30.35, "21%"}, {3.5, 193.62, "9%"}},
+                   "openstaand"};
+    d.nummer = "F2024-050";
+    d.klant_id = demo::KORENBLOEM.id;
+    const int id = insert_document(d);
+    const QString totaal = QString::fromUtf8("€ 971,02");
+
+    const QString pdf_path = tmp_file(env, "mix.pdf");
+    QVERIFY(generate_factuur_pdf(id, pdf_path).first);
+    const pdftext::Document pdf = pdftext::read_pdf(pdf_path);
+    QVERIFY(pdf.ok);
+    const auto label = pdf.find_line("TOTAAL incl. BTW");
+    QCOMPARE(label.size(), 1);
+    QStringList op_de_regel; // the words on the total's baseline
+    for (const pdftext::Word& w : pdf.words)
+        if (qAbs(w.baseline - label[0].baseline) < 0.5) op_de_regel << w.text;
+    QVERIFY2(op_de_regel.join(' ').endsWith(totaal), qPrintable(op_de_regel.join(' ')));
+    // The VAT per rate as printed: 21% over 192,03 is 40,33; 9% over 677,67 is 60,99.
+    QVERIFY(!pdf.find_line(QString::fromUtf8("BTW 21% over € 192,03")).isEmpty());
+    QVERIFY(!pdf.find_line(QString::fromUtf8("BTW 9% over € 677,67")).isEmpty());
+
+    FacturenPage page("verkoop");
+    page.refresh();
+    int rij = -1;
+    for (int r = 0; r < page.tbl_open->rowCount(); ++r)
+        if (page.tbl_open->item(r, 0)->text() == d.nummer) rij = r;
+    QVERIFY(rij >= 0);
+    QCOMPARE(page.tbl_open->item(rij, 3)->text(), QString::fromUtf8("€ 869,70"));
+    QCOMPARE(page.tbl_open->item(rij, 4)->text(), QString::fromUtf8("€ 101,32"));
+    QCOMPARE(page.tbl_open->item(rij, 5)->text(), totaal);
+
+    const QString xml_path = tmp_file(env, "mix.xml");
+    QVERIFY(generate_factuur_ubl(id, xml_path).first);
+    const Ubl u = read_ubl(xml_path);
+    QCOMPARE(u.value("LegalMonetaryTotal/PayableAmount"), QStringLiteral("971.02"));
+    QCOMPARE(u.values("TaxTotal/TaxSubtotal/TaxableAmount"), (QStringList{"192.03", "677.67"}));
+    QCOMPARE(u.values("TaxTotal/TaxSubtotal/TaxAmount"), (QStringList{"40.33", "60.99"}));
+    // The 21% lines add up to their taxable amount: 184,4475 and 7,5875 go out as 184,44 and 7,59.
+    QCOMPARE(u.values("InvoiceLine/LineExtensionAmount"), (QStringList{"184.44", "7.59", "677.67"}));
 }
 
 void TestUblExport::missing_data_gives_no_file_data() {

@@ -1,6 +1,7 @@
 // "Importeer uit PDF" decided apart from the editor: which readers run in which mode, the messages,
 // the lines to book, the date and the supplier, on real PDFs and against the local AI stand-in.
 #include "core/clock.h"
+#include "core/document_totalen.h"
 #include "core/settings.h"
 #include "purchases/pdf_import.h"
 #include "support/gemini_server.h"

@@ -102,11 +102,20 @@ void TestFactuurDialog::totals_of_lines_and_panel() {
     dlg._add_regel("x", 1, 10, "6%");
     QCOMPARE(regel_cell_text(dlg.tabel, 2, 3), QString("21%"));
 
-    // A line's gross is its net plus its rounded-nowhere VAT: 0,125 of VAT shows as the PDF does.
+    // A line's gross is its net and VAT as shown, added up: 142,50 + 29,92 (of 29,925), as the PDF
+    // prints it and the totals count it; the unrounded 172,425 showed as 172,43.
     FactuurDialog kort(nullptr, "verkoop");
-    kort._add_regel("halve cent", 1, 0.59, "21%");
-    QCOMPARE(regel_cell_text(kort.tabel, 0, 5), fmt_eur(0.59 + 0.59 * 0.21));
-    QCOMPARE(kort.lbl_totaal->text(), QString("TOTAAL incl. BTW:      ") + fmt_eur(0.59 + 0.59 * 0.21));
+    kort._add_regel("Onderhoud", 1, 142.5, "21%");
+    QCOMPARE(regel_cell_text(kort.tabel, 0, 4), QString("€ 29,92"));
+    QCOMPARE(regel_cell_text(kort.tabel, 0, 5), QString("€ 172,42"));
+    QCOMPARE(kort.lbl_btw->text(), QString("BTW:                   € 29,92"));
+    QCOMPARE(kort.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 172,42"));
+    // Per rate the net is summed, then rounded, and its VAT taken: 193,50 + 12,50 with 40,63 + 1,12.
+    type_in_regel_cell(kort.tabel, 0, 2, "193,50");
+    kort._add_regel("Drukwerk", 1, 12.5, "9%");
+    QCOMPARE(kort.lbl_subtotaal->text(), QString("Subtotaal excl. BTW:   € 206,00"));
+    QCOMPARE(kort.lbl_btw->text(), QString("BTW:                   € 41,75"));
+    QCOMPARE(kort.lbl_totaal->text(), QString("TOTAAL incl. BTW:      € 247,75"));
 }
 
 void TestFactuurDialog::removing_lines_follows_the_button() {

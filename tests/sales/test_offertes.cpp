@@ -186,11 +186,12 @@ void TestOffertes::totals_in_dialog_and_list_data() {
     const Regels twee{{"Ontwerp", 2, 100.0, "21%"}, {"Drukwerk", 1, 50.0, "9%"}};
     QTest::newRow("quote") << "offerte" << twee << QStringList{"€ 42,00", "€ 4,50"} << "€ 296,50";
     QTest::newRow("credit note") << "creditnota" << twee << QStringList{"€ 42,00", "€ 4,50"} << "€ 296,50";
-    // Gross is net plus VAT: 3,50 + 0,735 rounds up, 3,50 × 1,21 would round down to € 4,23.
+    // The VAT of 3,50 is 0,735, shown as 0,73; the total is what is shown added up, 3,50 + 0,73
+    // (the unrounded 4,235 would show € 4,24).
     QTest::newRow("quote, half a cent")
-        << "offerte" << Regels{{"x", 1, 3.5, "21%"}} << QStringList{"€ 0,73"} << "€ 4,24";
+        << "offerte" << Regels{{"x", 1, 3.5, "21%"}} << QStringList{"€ 0,73"} << "€ 4,23";
     QTest::newRow("credit note, half a cent")
-        << "creditnota" << Regels{{"x", 1, 3.5, "21%"}} << QStringList{"€ 0,73"} << "€ 4,24";
+        << "creditnota" << Regels{{"x", 1, 3.5, "21%"}} << QStringList{"€ 0,73"} << "€ 4,23";
 }
 
 void TestOffertes::totals_in_dialog_and_list() {

@@ -1,5 +1,7 @@
 #include "core/ui/regels_model.h"
 
+#include "core/document_totalen.h"
+
 #include <cmath>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "sales/ui/document_regels.h"
 
+#include "core/document_totalen.h"
 #include "core/look.h"
 #include "core/ui/regels_table.h"
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
