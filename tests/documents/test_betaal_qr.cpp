@@ -1,5 +1,6 @@
 // The payment QR code: the EPC credit-transfer payload, its checks, and the code on the invoice PDF read
 // back with a scanner from a 300 dpi rendering.
+#include "core/document_totalen.h"
 #include "core/settings.h"
 #include "documents/epc_qr.h"
 #include "documents/factuur_document.h"
