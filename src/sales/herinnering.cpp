@@ -151,7 +151,7 @@ IncassoStand herinnering_incasso(const HerinneringFactuur& f, const QDate& peild
     in.hoofdsom = f.bruto;
     in.vervaldatum = herinnering_vervaldag(f.datum);
     in.zakelijk = f.zakelijk;
-    in.btw_over_kosten = btw_over_incassokosten(settings);
+    in.btw_over_kosten = btw_over_incassokosten(settings, peildatum);
     in.termijn_eind = f.termijn_eind;
     in.peildatum = peildatum;
     return bereken_incasso(in, tarieven);

@@ -1,5 +1,6 @@
 #include "sales/incassokosten.h"
 
+#include "core/btw_regeling.h"
 #include "core/settings.h"
 
 #include <algorithm>
@@ -42,8 +43,7 @@ Incassokosten bereken_incassokosten(double hoofdsom, bool btw_erover) {
     return k;
 }
 
-bool btw_over_incassokosten(const Settings&) {
-    // The settings know no small business scheme (KOR) yet: a seller is taken to deduct VAT, so no VAT
-    // goes on the costs. The KOR setting is read here once it exists.
-    return false;
+bool btw_over_incassokosten(const Settings& settings, const QDate& datum) {
+    // A seller in the small-business scheme deducts no VAT, so the costs carry it.
+    return btw::kor_actief(settings, datum);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 
 class Settings;
 
@@ -20,6 +21,6 @@ double wik_kosten(double hoofdsom);
 // The costs with, when btw_erover, 21 % VAT on top, rounded to cents.
 Incassokosten bereken_incassokosten(double hoofdsom, bool btw_erover);
 
-// Whether the seller may add VAT to the costs: only when it cannot deduct VAT itself (the small
-// business scheme, KOR). Read in this one place, so the rule follows the setting once there is one.
-bool btw_over_incassokosten(const Settings& settings);
+// Whether the seller may add VAT to the costs on a date: only when it cannot deduct VAT itself, that is
+// while it uses the small-business scheme (KOR, the settings kor_vanaf / kor_tot).
+bool btw_over_incassokosten(const Settings& settings, const QDate& datum);

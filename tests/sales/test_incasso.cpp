@@ -76,8 +76,12 @@ void TestIncasso::vat_on_the_costs() {
     QCOMPARE(k.btw, 27.63);     // 21 % of € 131,59 = € 27,6339
     QCOMPARE(k.totaal(), 159.22);
     QCOMPARE(bereken_incassokosten(100, true).totaal(), 48.4);
-    // No KOR setting yet: a seller deducts VAT, so none goes on the costs.
-    QVERIFY(!btw_over_incassokosten(Settings()));
+    // A seller deducts VAT, so none goes on the costs; in the small-business scheme it does not.
+    Settings s;
+    QVERIFY(!btw_over_incassokosten(s, QDate(2025, 3, 1)));
+    s.set("kor_vanaf", "2025-01-01");
+    QVERIFY(btw_over_incassokosten(s, QDate(2025, 3, 1)));
+    QVERIFY(!btw_over_incassokosten(s, QDate(2024, 12, 31)));
 }
 
 void TestIncasso::interest_data() {
