@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,12 +97,75 @@ QList<Regel> pdf_regels(const FactuurExtractie& r) {
     return out;
 }
 
+namespace {
+
+// The text of the attachment for the rule-based reader: a PDF's text layer with the pages that have
+// none read by text recognition, or the recognised text of a picture.
+struct EigenTekst {
+    std::optional<PdfTekst> tekst;
+    bool ocr = false;
+    bool stop = false; // cancelled or failed: the import ends here
+    QString fout;
+};
+
+EigenTekst lees_met_ocr(const PdfImportInvoer& in, const std::optional<QByteArray>& bestand, bool afbeelding,
+                        const std::optional<PdfTekst>& laag) {
+    EigenTekst out;
+    out.tekst = laag;
+    if (!bestand) return out;
+    QList<int> paginas;
+    const int aantal = afbeelding ? 1 : pdf_pagina_aantal(*bestand);
+    if (!afbeelding) {
+        // A text layer that gives a total is the invoice's own text; only without one are the pages
+        // that hold (next to) no text read as pictures.
+        if (!laag || parse_invoice_pdf(*laag).totaal) return out;
+        paginas = paginas_zonder_tekst(*laag, aantal);
+        if (paginas.isEmpty()) return out;
+    }
+    const OcrGrenzen grenzen = in.ocr_grenzen;
+    const std::function<OcrUitkomst(OcrVoortgang&)> lees = [&](OcrVoortgang& v) {
+        OcrLezer lezer(grenzen, &v);
+        return afbeelding ? lezer.lees_afbeelding(*bestand) : lezer.lees_pdf(*bestand, paginas);
+    };
+    OcrUitkomst u;
+    if (in.ocr) {
+        u = in.ocr(lees);
+    } else {
+        OcrVoortgang v;
+        u = lees(v);
+    }
+    if (u.geannuleerd || !u.fout.isEmpty() || !u.tekst) {
+        out.stop = true;
+        out.fout = u.geannuleerd ? QString() : u.fout;
+        return out;
+    }
+    out.ocr = true;
+    if (afbeelding) {
+        out.tekst = u.tekst;
+        return out;
+    }
+    // The pages read keep their place among the pages that had text.
+    PdfTekst samen;
+    for (const PdfBlok& b : laag->blokken)
+        if (!paginas.contains(b.pagina)) samen.blokken << b;
+    samen.blokken += u.tekst->blokken;
+    std::stable_sort(samen.blokken.begin(), samen.blokken.end(),
+                     [](const PdfBlok& a, const PdfBlok& b) { return a.pagina < b.pagina; });
+    samen.pagina_hoogte = paginas.contains(aantal - 1) ? u.tekst->pagina_hoogte : laag->pagina_hoogte;
+    out.tekst = std::move(samen);
+    return out;
+}
+
+} // namespace
+
 PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportInvoer& in) {
     PdfImportResultaat out;
     auto melding = [&](bool waarschuwing, const QString& titel, const QString& tekst) {
         out.meldingen << PdfMelding{waarschuwing, titel, tekst};
     };
-    if (in.bijlage_pad.isEmpty() || !in.bijlage_pad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    const bool afbeelding = is_afbeelding_pad(in.bijlage_pad);
+    if (in.bijlage_pad.isEmpty() ||
+        (!afbeelding && !in.bijlage_pad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))) {
         melding(false, QStringLiteral("Importeer"), QStringLiteral("Upload eerst een PDF bijlage."));
         return out;
     }
@@ -111,16 +175,19 @@ PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportIn
     const QString key = instellingen.value(QStringLiteral("gemini_api_key")).trimmed();
 
     // One read of the file serves every reader.
-    std::optional<QByteArray> pdf;
+    std::optional<QByteArray> bestand;
     if (QFile f(in.bijlage_pad); f.open(QIODevice::ReadOnly)) {
-        pdf = f.readAll();
-        if (f.error() != QFileDevice::NoError) pdf.reset();
+        bestand = f.readAll();
+        if (f.error() != QFileDevice::NoError) bestand.reset();
     }
-    const std::optional<PdfTekst> tekst = pdf ? lees_pdf_tekst(*pdf) : std::nullopt;
+    // The AI reader is sent PDFs only.
+    const std::optional<QByteArray> pdf = afbeelding ? std::nullopt : bestand;
+    std::optional<PdfTekst> tekst = pdf ? lees_pdf_tekst(*pdf) : std::nullopt;
     std::optional<QString> kandidaat = tekst ? detect_leverancier_pdf(*tekst, in.bijlage_pad) : std::nullopt;
 
     std::optional<FactuurExtractie> result;
     QString lezer;
+    bool via_ocr = false;
     // An AI answer with a total is taken; an error is shown and ignored.
     auto ask_ai = [&](const QString& na_fout) {
         if (!pdf || key.isEmpty()) return;
@@ -137,12 +204,23 @@ PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportIn
         } else if (ai->totaal && *ai->totaal != 0) {
             result = ai;
             lezer = GEMINI;
+            via_ocr = false;
             if (ai->leverancier) kandidaat = ai->leverancier;
         }
     };
 
     if (methode == QLatin1String("gemini")) ask_ai(QStringLiteral("\n\nValt terug op eigen parser."));
     if (!result) {
+        EigenTekst eigen = lees_met_ocr(in, bestand, afbeelding, tekst);
+        if (eigen.stop) {
+            if (!eigen.fout.isEmpty()) melding(true, QStringLiteral("Importeer"), eigen.fout);
+            return out;
+        }
+        if (eigen.ocr) {
+            tekst = std::move(eigen.tekst);
+            kandidaat = detect_leverancier_pdf(*tekst, in.bijlage_pad);
+            via_ocr = true;
+        }
         if (tekst) result = parse_invoice_pdf(*tekst);
         lezer = EIGEN;
     }
@@ -154,6 +232,7 @@ PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportIn
     }
 
     out.toepassen = true;
+    out.via_ocr = via_ocr;
     if (result->datum && in.datum == today())
         out.datum = pdf_datum(*result->datum, in.datum_min, in.datum_max);
     out.regels = pdf_regels(*result);
@@ -164,6 +243,6 @@ PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportIn
                 out.leverancier = i;
                 break;
             }
-    out.samenvatting = {lezer, result->subtotaal, result->btw, result->totaal, result->validated};
+    out.samenvatting = {lezer, result->subtotaal, result->btw, result->totaal, result->validated, via_ocr};
     return out;
 }

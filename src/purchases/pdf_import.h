@@ -8,6 +8,7 @@
 
 #include "core/money.h"
 #include "purchases/factuur_extractie.h"
+#include "purchases/ocr_lezer.h"
 
 class Settings;
 
@@ -26,6 +27,11 @@ struct PdfImportInvoer {
     bool leverancier_gekozen = false; // the user has picked a supplier by hand
     // Runs an AI request; the editor blocks its input around it. Without it the request simply runs.
     std::function<void(const std::function<void()>&)> wacht;
+    // Runs the text recognition of a scan or photo (`lees`, which reports progress and heeds a cancel
+    // through the OcrVoortgang it gets); the editor runs it off its thread behind a progress dialog.
+    // Without it the recognition runs here, to its end.
+    std::function<OcrUitkomst(const std::function<OcrUitkomst(OcrVoortgang&)>& lees)> ocr;
+    OcrGrenzen ocr_grenzen;
 };
 
 struct PdfMelding {
@@ -41,6 +47,7 @@ struct PdfSamenvatting {
     std::optional<double> btw;
     std::optional<double> totaal;
     bool validated = false;
+    bool ocr = false; // the figures were read from a picture by text recognition
 };
 
 struct PdfImportResultaat {
@@ -51,10 +58,13 @@ struct PdfImportResultaat {
     QList<Regel> regels;            // replace every line of the editor
     std::optional<int> leverancier; // the index in `leveranciers` to select; none keeps the choice
     PdfSamenvatting samenvatting;
+    bool via_ocr = false; // what was put in was read by text recognition: the user should check it
 };
 
-// Reads the attachment once and runs the readers the setting pdf_import_methode asks for ("eigen",
-// "gemini", "fallback"; anything else counts as "eigen"), the AI reader only with a gemini_api_key.
+// Reads the attachment (a PDF, or a photo or scan as JPEG, PNG or TIFF) once and runs the readers the setting
+// pdf_import_methode asks for ("eigen", "gemini", "fallback"; anything else counts as "eigen"), the AI reader
+// only with a gemini_api_key and a PDF. The rule-based reader takes a PDF's text layer; pages without one,
+// and pictures, are read by text recognition first. A cancelled recognition changes nothing and says nothing.
 PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportInvoer& invoer);
 
 // The steps, apart for tests.

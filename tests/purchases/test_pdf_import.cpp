@@ -73,6 +73,7 @@ private slots:
         invoice_pdfs::write(file("onvolledig.pdf"),
                             {{60, 500, "Te betalen € 121,00"}, {60, 780, "info@bouwmarkt-west.nl"}});
         invoice_pdfs::write_scan(file("scan.pdf"));
+        invoice_pdfs::write_scan(file("lege_scan.pdf"), QString());
         write_file(file("tekst.pdf"), "Geen PDF\nTotaal 121,00\n");
     }
     void cleanupTestCase() { server_.reset(); }
@@ -136,18 +137,26 @@ private slots:
                                               << ""
                                               << "HOOFDLETTERS.PDF"
                                               << "eigen parser" << 0 << QStringList();
-        QTest::newRow("scan, eigen: nothing recognised") << "eigen"
-                                                         << "goed"
-                                                         << "scan.pdf"
-                                                         << "" << 0 << QStringList{"Importeer"};
-        QTest::newRow("scan, AI without total") << "fallback"
-                                                << "leeg"
-                                                << "scan.pdf"
-                                                << "" << 1 << QStringList{"Importeer"};
-        QTest::newRow("scan, AI error") << "fallback"
-                                        << "http400"
-                                        << "scan.pdf"
-                                        << "" << 1 << QStringList{"Gemini fout", "Importeer"};
+        QTest::newRow("scan, eigen: read by OCR") << "eigen"
+                                                  << "goed"
+                                                  << "scan.pdf"
+                                                  << "eigen parser" << 0 << QStringList();
+        QTest::newRow("scan, AI without total: OCR's total stays") << "fallback"
+                                                                   << "leeg"
+                                                                   << "scan.pdf"
+                                                                   << "eigen parser" << 1 << QStringList();
+        QTest::newRow("blank scan, eigen: nothing recognised") << "eigen"
+                                                               << "goed"
+                                                               << "lege_scan.pdf"
+                                                               << "" << 0 << QStringList{"Importeer"};
+        QTest::newRow("blank scan, AI without total") << "fallback"
+                                                      << "leeg"
+                                                      << "lege_scan.pdf"
+                                                      << "" << 1 << QStringList{"Importeer"};
+        QTest::newRow("blank scan, AI error") << "fallback"
+                                              << "http400"
+                                              << "lege_scan.pdf"
+                                              << "" << 1 << QStringList{"Gemini fout", "Importeer"};
         QTest::newRow("text renamed to .pdf") << "fallback"
                                               << ""
                                               << "tekst.pdf"
@@ -191,6 +200,11 @@ private slots:
             return;
         }
         QCOMPARE(r.samenvatting.lezer, lezer);
+        // Only figures the rules took from recognised text are flagged for checking.
+        const bool ocr = pdf == "scan.pdf" && lezer == "eigen parser";
+        QCOMPARE(r.samenvatting.ocr, ocr);
+        QCOMPARE(r.via_ocr, ocr);
+        if (ocr) QCOMPARE(r.samenvatting.totaal, std::optional<double>(121.0));
         if (pdf == "onvolledig.pdf" && lezer == "eigen parser") {
             QCOMPARE(r.samenvatting.totaal, std::optional<double>(121.0));
             QVERIFY(!r.samenvatting.validated);
@@ -200,7 +214,7 @@ private slots:
     void needs_a_pdf_attachment_data() {
         QTest::addColumn<QString>("pad");
         QTest::newRow("none") << "";
-        QTest::newRow("not a pdf") << "bon.jpg";
+        QTest::newRow("not a pdf nor a picture") << "bon.docx";
         QTest::newRow("pdf only in the middle") << "bon.pdf.txt";
     }
     void needs_a_pdf_attachment() {

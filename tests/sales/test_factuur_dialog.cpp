@@ -508,8 +508,9 @@ void TestFactuurDialog::attachment_upload_open_and_store() {
     dlg.btn_uploaden->click();
     QCOMPARE(env.prompts().last().kind, prompts::Kind::OpenFile);
     QCOMPARE(env.prompts().last().title, QString("PDF bijlage kiezen"));
-    QCOMPARE(env.prompts().last().text,
-             QString("PDF (*.pdf);;Afbeeldingen (*.png *.jpg *.jpeg);;Alle bestanden (*)"));
+    QCOMPARE(
+        env.prompts().last().text,
+        QString("PDF (*.pdf);;Afbeeldingen (*.jpg *.jpeg *.png *.tif *.tiff *.heic);;Alle bestanden (*)"));
     QCOMPARE(dlg.lbl_bijlage->text(), QString("kpn juni.pdf"));
     dlg.btn_openen->click();
     QCOMPARE(handed, QStringList{"open:" + pad});

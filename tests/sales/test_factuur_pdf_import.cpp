@@ -4,6 +4,8 @@
 #include "core/db.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
+#include "purchases/ui/ocr_markering.h"
+#include "purchases/ui/ocr_voortgang_dialog.h"
 #include "purchases/ui/pdf_import_dialog.h"
 #include "sales/ui/factuur_dialog.h"
 #include "support/dialog_driver.h"
@@ -12,6 +14,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,6 +45,8 @@ private slots:
     void without_attachment_or_figures_nothing_changes();
     void mixed_rates_split_over_two_lines();
     void date_only_on_a_new_invoice();
+    void photo_read_by_ocr_is_marked_for_checking();
+    void cancelled_ocr_changes_nothing();
 };
 
 void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes_data() {
@@ -49,8 +54,8 @@ void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes_data() 
     QTest::addColumn<QString>("melding");
     QTest::newRow("no attachment") << ""
                                    << "Upload eerst een PDF bijlage.";
-    QTest::newRow("scanned page") << "scan.pdf"
-                                  << "Geen bedragen herkend in PDF.";
+    QTest::newRow("scanned page without figures") << "scan.pdf"
+                                                  << "Geen bedragen herkend in PDF.";
     QTest::newRow("text file named .pdf") << "tekst.pdf"
                                           << "Geen bedragen herkend in PDF.";
 }
@@ -66,9 +71,12 @@ void TestFactuurPdfImport::without_attachment_or_figures_nothing_changes() {
     const QDate datum = dlg.datum_edit->date();
     if (!bestand.isEmpty()) {
         const QString pad = env.path(bestand);
-        if (bestand == "scan.pdf")
-            invoice_pdfs::write_scan(pad);
-        else {
+        if (bestand == "scan.pdf") {
+            invoice_pdfs::write_scan(pad, QString());
+            // The page is read by OCR first, behind its progress dialog.
+            on_dialog<OcrVoortgangDialog>(
+                responder, [](OcrVoortgangDialog& d) { QTRY_VERIFY_WITH_TIMEOUT(d.is_klaar(), 60000); });
+        } else {
             QFile f(pad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Geen PDF\nTotaal 121,00\n");
@@ -127,6 +135,80 @@ void TestFactuurPdfImport::date_only_on_a_new_invoice() {
     bestaand.btn_importeer->click();
     QVERIFY(b.getoond);
     QCOMPARE(bestaand.datum_edit->date(), eigen);
+}
+
+namespace {
+// A phone's photo of a supplier's invoice, slightly turned and compressed.
+QString photo(TestEnv& env) {
+    const QString pdf = env.path("acme.pdf");
+    invoice_pdfs::write(pdf, invoice_pdfs::sample_invoice(0));
+    const QString pad = env.path("bon acme.jpg");
+    [&] { QVERIFY(invoice_pdfs::degrade(invoice_pdfs::render_page(pdf), -1.0).save(pad, "JPG", 70)); }();
+    return pad;
+}
+} // namespace
+
+void TestFactuurPdfImport::photo_read_by_ocr_is_marked_for_checking() {
+    TestEnv env;
+    prompts::Responder& responder = env.prompts();
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._bijlage_pad = photo(env);
+    bool gelezen = false, samenvatting = false;
+    on_dialog<OcrVoortgangDialog>(responder, [&](OcrVoortgangDialog& d) {
+        QCOMPARE(d.windowTitle(), QString("Tekst herkennen"));
+        QCOMPARE(d.btn_annuleren->text(), QString("Annuleren"));
+        QTRY_VERIFY_WITH_TIMEOUT(d.is_klaar(), 60000);
+        QCOMPARE(d.balk->value(), 100);
+        QCOMPARE(d.lbl_pagina->text(), QString("Pagina 1 van 1 wordt gelezen…"));
+        gelezen = true;
+    });
+    on_dialog<PdfImportDialog>(responder, [&](PdfImportDialog& s) {
+        QVERIFY(s.lbl_ocr);
+        QCOMPARE(s.lbl_ocr->text(), QString("Tekst herkend met OCR: controleer de gemarkeerde velden."));
+        QCOMPARE(s.lbl_totaal->text(), QString("€ 121.00"));
+        QVERIFY(heeft_ocr_markering(s.lbl_totaal));
+        QCOMPARE(s.lbl_totaal->toolTip(), QString("Gelezen met OCR, controleer dit veld"));
+        samenvatting = true;
+        s.btn_ok->click();
+    });
+    dlg.btn_importeer->click();
+    QVERIFY(gelezen && samenvatting);
+    QCOMPARE(dlg.datum_edit->date(), QDate(2024, 3, 5));
+    QCOMPARE(regels_tekst(dlg.regels()), QString("1 x 100 21%"));
+    for (QWidget* veld : {static_cast<QWidget*>(dlg.datum_edit), static_cast<QWidget*>(dlg.tabel)}) {
+        QVERIFY(heeft_ocr_markering(veld));
+        QCOMPARE(veld->toolTip(), QString("Gelezen met OCR, controleer dit veld"));
+    }
+    // The user checks the date and moves it a day: that field has been looked at, the lines not yet.
+    dlg.datum_edit->setFocus();
+    QTest::keyClick(dlg.datum_edit, Qt::Key_Up);
+    QVERIFY(dlg.datum_edit->date() != QDate(2024, 3, 5));
+    QVERIFY(!heeft_ocr_markering(dlg.datum_edit));
+    QVERIFY(dlg.datum_edit->toolTip().isEmpty());
+    QVERIFY(heeft_ocr_markering(dlg.tabel));
+}
+
+void TestFactuurPdfImport::cancelled_ocr_changes_nothing() {
+    TestEnv env;
+    prompts::Responder& responder = env.prompts();
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._add_regel("Bestaand", 2, 10, "9%");
+    const QList<Regel> voor = dlg.regels();
+    dlg._bijlage_pad = photo(env);
+    on_dialog<OcrVoortgangDialog>(responder, [&](OcrVoortgangDialog& d) {
+        QTest::mouseClick(d.btn_annuleren, Qt::LeftButton);
+        QVERIFY(d.annuleren_gevraagd());
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 60000); // closes once the reading has stopped
+    });
+    dlg.btn_importeer->click();
+    QCOMPARE(responder.pending_dialogs(), 0);
+    // Nothing was said after the wait, and the editor is as it was.
+    QCOMPARE(responder.last().kind, prompts::Kind::Dialog);
+    QCOMPARE(responder.last().text, QString("OcrVoortgangDialog"));
+    QCOMPARE(responder.last().answer.toInt(), int(QDialog::Rejected));
+    QCOMPARE(regels_tekst(dlg.regels()), regels_tekst(voor));
+    QCOMPARE(dlg.datum_edit->date(), QDate(2024, 6, 15));
+    QVERIFY(!heeft_ocr_markering(dlg.tabel));
 }
 
 QTEST_MAIN(TestFactuurPdfImport)

@@ -12,10 +12,12 @@ QString stijl(RegelsVorm vorm) {
     const QString invoer =
         QStringLiteral("background:" LOOK_WHITE "; color:" LOOK_INK "; border:1px solid " LOOK_BORDER "; "
                        "border-radius:4px; padding:%1; font-size:%2px; min-height:0;");
-    QString s =
-        QStringLiteral("RegelsTable { background:" LOOK_WHITE "; border:none; gridline-color:" LOOK_GRID "; "
-                       "color:" LOOK_INK "; } "
-                       "QHeaderView::section { padding: 8px 4px; } ");
+    QString s = QStringLiteral(
+        "RegelsTable { background:" LOOK_WHITE "; border:none; gridline-color:" LOOK_GRID "; "
+        "color:" LOOK_INK "; } "
+        // Lines filled from a text recognition, as the application's [ocr] fields.
+        "RegelsTable[ocr=\"true\"] { background:" LOOK_AMBER_50 "; border:1px solid " LOOK_AMBER_400 "; } "
+        "QHeaderView::section { padding: 8px 4px; } ");
     if (vorm == RegelsVorm::Factuur)
         return s + QStringLiteral("QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 }")
                        .arg(invoer.arg(QStringLiteral("4px 8px")).arg(13),

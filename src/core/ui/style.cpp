@@ -102,6 +102,9 @@ const QString STYLE_TEMPLATE = QStringLiteral(
     "; padding: 8px 18px; border-top-left-radius: 5px; border-top-right-radius: 5px; margin-right: 2px; }\n"
     "QTabBar::tab:selected { background: " LOOK_WHITE "; color: " LOOK_GOLD
     "; border-bottom: 2px solid " LOOK_GOLD "; }\n"
+    // Fields filled from a text recognition (OCR) stand out until the user has checked them; the
+    // property outweighs the type rules below.
+    "QWidget[ocr=\"true\"] { background: " LOOK_AMBER_50 "; border: 1px solid " LOOK_AMBER_400 "; }\n"
     "QMessageBox { background: " LOOK_WHITE "; }\n"
     "QMessageBox QLabel { color: " LOOK_INK "; }\n"
     "QLineEdit, QTextEdit, QPlainTextEdit { color: " LOOK_INK "; background: " LOOK_WHITE

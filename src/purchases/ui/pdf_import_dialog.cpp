@@ -1,5 +1,6 @@
 #include "purchases/ui/pdf_import_dialog.h"
 #include "core/look.h"
+#include "purchases/ui/ocr_markering.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -67,6 +68,15 @@ PdfImportDialog::PdfImportDialog(QWidget* parent, const PdfSamenvatting& s) : QD
                              : label(QStringLiteral("⚠  Controleer bedragen"),
                                      QStringLiteral("color:" LOOK_AMBER_700 "; font-size:11px;"));
     lay->addWidget(lbl_status);
+
+    if (s.ocr) {
+        lbl_ocr = label(QStringLiteral("Tekst herkend met OCR: controleer de gemarkeerde velden."),
+                        QStringLiteral("color:" LOOK_AMBER_800 "; font-size:11px;"));
+        lbl_ocr->setWordWrap(true);
+        lay->addWidget(lbl_ocr);
+        for (QLabel* l : {lbl_subtotaal, lbl_btw, lbl_totaal})
+            markeer_ocr(l);
+    }
 
     btn_ok = new QPushButton(QStringLiteral("OK"));
     btn_ok->setFixedHeight(30);

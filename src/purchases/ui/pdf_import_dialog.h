@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 
 // The small summary after "Importeer uit PDF": which reader was used, the three amounts it found and
-// whether they agree.
+// whether they agree; for a scan or photo, that its text was recognised and wants checking.
 class PdfImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
     QLabel* lbl_btw = nullptr;
     QLabel* lbl_totaal = nullptr;
     QLabel* lbl_status = nullptr;
+    QLabel* lbl_ocr = nullptr; // only when the text came from a text recognition
     QPushButton* btn_ok = nullptr;
 };
 

@@ -19,6 +19,8 @@
 #include "purchases/ubl_import.h"
 #include "purchases/ui/bezig_wachten.h"
 #include "purchases/ui/leverancier_dialog.h"
+#include "purchases/ui/ocr_markering.h"
+#include "purchases/ui/ocr_voortgang_dialog.h"
 #include "purchases/ui/pdf_import_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
 
@@ -418,10 +420,10 @@ bool FactuurDialog::_opslaan() {
 }
 
 void FactuurDialog::_uploaden() {
-    const QString pad =
-        prompts::open_file(this, QStringLiteral("PDF bijlage kiezen"), {},
-                           QStringLiteral("PDF (*.pdf);;Afbeeldingen (*.png *.jpg *.jpeg);;Alle "
-                                          "bestanden (*)"));
+    const QString pad = prompts::open_file(
+        this, QStringLiteral("PDF bijlage kiezen"), {},
+        QStringLiteral("PDF (*.pdf);;Afbeeldingen (*.jpg *.jpeg *.png *.tif *.tiff *.heic);;"
+                       "Alle bestanden (*)"));
     if (pad.isEmpty()) return;
     _bijlage_pad = pad;
     _toon_bijlage();
@@ -456,6 +458,9 @@ void FactuurDialog::_importeer_pdf() {
         in.leveranciers << (leverancier_ids_[i].isNull() ? QString() : leverancier_combo->itemText(i));
     in.leverancier_gekozen = leverancier_gekozen_;
     in.wacht = [this](const std::function<void()>& werk) { bezig_wachten(this, werk); };
+    in.ocr = [this](const std::function<OcrUitkomst(OcrVoortgang&)>& lees) {
+        return ocr_met_voortgang(this, lees);
+    };
     const PdfImportResultaat r = importeer_pdf(load_settings(), in);
     for (const PdfMelding& m : r.meldingen) {
         if (m.waarschuwing)
@@ -468,6 +473,15 @@ void FactuurDialog::_importeer_pdf() {
     tabel->set_regels(r.regels);
     _update_totalen();
     if (r.leverancier) leverancier_combo->setCurrentIndex(*r.leverancier);
+    for (QWidget* veld : {static_cast<QWidget*>(datum_edit), static_cast<QWidget*>(tabel),
+                          static_cast<QWidget*>(leverancier_combo)})
+        wis_ocr_markering(veld);
+    if (r.via_ocr) {
+        // What a text recognition put in stands out until the user changes it.
+        if (r.datum) markeer_ocr_tot(datum_edit, &QDateEdit::dateChanged);
+        markeer_ocr_tot(tabel, &RegelsTable::regelsChanged);
+        if (r.leverancier) markeer_ocr_tot(leverancier_combo, &QComboBox::activated);
+    }
     PdfImportDialog samenvatting(this, r.samenvatting);
     prompts::exec(samenvatting);
 }
