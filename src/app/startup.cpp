@@ -44,6 +44,7 @@ void tell_settings_set_aside(const SetAsideSettings& aside) {
             : QStringLiteral("Het instellingenbestand %1 kon niet worden gelezen. Het is bewaard als "
                              "%2.")
                   .arg(file, QDir::toNativeSeparators(aside.kept_as));
+    if (!aside.reden.isEmpty()) text += QLatin1Char(' ') + aside.reden;
     text += QStringLiteral(
         "\n\nVelmora Pro start met de standaardinstellingen: vul uw bedrijfsgegevens opnieuw in "
         "of zet een back-up terug.");

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/credential_store.h"
+#include "core/json_lezen.h"
 #include "core/look.h"
 #include "core/paths.h"
 
@@ -61,21 +62,18 @@ std::optional<QString> json_to_text(const ordered_json& v) {
     return std::nullopt;
 }
 
-// The settings file's object; nullopt when the file cannot be opened or holds no JSON object.
-std::optional<ordered_json> read_settings_object(QFile& f) {
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    try {
-        // Values nested deeper than any setting needs are left out while parsing: copying or
-        // printing one of thousands of levels would overflow the stack.
-        const auto shallow = [](int depth, ordered_json::parse_event_t event, ordered_json&) {
-            return depth < 64 || (event != ordered_json::parse_event_t::object_start &&
-                                  event != ordered_json::parse_event_t::array_start);
-        };
-        ordered_json doc = ordered_json::parse(f.readAll().toStdString(), shallow);
-        if (doc.is_object()) return doc;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+// The settings file's object, or why the file does not read as settings.
+struct SettingsObject {
+    std::optional<ordered_json> doc;
+    QString reden;
+};
+SettingsObject read_settings_object(QFile& f) {
+    if (!f.open(QIODevice::ReadOnly)) return {std::nullopt, f.errorString()};
+    const QByteArray bytes = f.readAll();
+    JsonGelezen j = lees_json(bytes.constData(), bytes.constData() + bytes.size());
+    if (!j.waarde) return {std::nullopt, j.fout};
+    if (!j.waarde->is_object()) return {std::nullopt, QStringLiteral("Het bestand bevat geen JSON-object.")};
+    return {std::move(j.waarde), {}};
 }
 } // namespace
 
@@ -83,7 +81,7 @@ Settings load_settings() {
     Settings s = DEFAULT_SETTINGS();
     QFile f(settings_file());
     // A missing or corrupt file loads as the defaults.
-    if (const std::optional<ordered_json> doc = read_settings_object(f))
+    if (const std::optional<ordered_json> doc = read_settings_object(f).doc)
         for (auto it = doc->begin(); it != doc->end(); ++it)
             if (const std::optional<QString> text = json_to_text(it.value()))
                 s.set(QString::fromStdString(it.key()), *text);
@@ -99,7 +97,9 @@ Settings load_settings() {
 
 std::optional<SetAsideSettings> set_aside_unreadable_settings() {
     QFile f(settings_file());
-    if (!f.exists() || read_settings_object(f)) return std::nullopt;
+    if (!f.exists()) return std::nullopt;
+    const SettingsObject gelezen = read_settings_object(f);
+    if (gelezen.doc) return std::nullopt;
     f.close();
     const QFileInfo info(f.fileName());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -108,7 +108,7 @@ std::optional<SetAsideSettings> set_aside_unreadable_settings() {
     for (int n = 2; QFile::exists(target); ++n)
         target = info.dir().filePath(
             QStringLiteral("%1.onleesbaar-%2-%3.json").arg(info.completeBaseName(), stamp).arg(n));
-    return SetAsideSettings{f.fileName(), f.rename(target) ? target : QString()};
+    return SetAsideSettings{f.fileName(), f.rename(target) ? target : QString(), gelezen.reden};
 }
 
 void save_settings(const Settings& settings) {

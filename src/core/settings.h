@@ -29,7 +29,8 @@ const Settings& DEFAULT_SETTINGS();
 const QStringList& CREDENTIAL_KEYS();
 
 // Values of another JSON type than text or number (an object where a name belongs) read as absent, so
-// the key keeps its default.
+// the key keeps its default. A file that is no JSON object, or nests deeper or holds more keys than
+// lees_json allows, loads as the defaults.
 Settings load_settings();
 // Writes the whole mapping (two-space indent, ASCII only); throws std::runtime_error with a Dutch
 // reason when the file cannot be written. Credentials go to the credential store.
@@ -41,5 +42,6 @@ void save_settings(const Settings& settings);
 struct SetAsideSettings {
     QString file;
     QString kept_as;
+    QString reden; // why it does not read, in Dutch ("Het bestand heeft meer dan 10.000 sleutels.")
 };
 std::optional<SetAsideSettings> set_aside_unreadable_settings();

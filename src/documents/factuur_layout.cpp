@@ -1,4 +1,5 @@
 #include "documents/factuur_layout.h"
+#include "core/json_lezen.h"
 #include "core/look.h"
 
 #include <QFile>
@@ -111,34 +112,30 @@ const QMap<QString, QString>& CONTENT_LABELS() {
     return labels;
 }
 
+std::optional<Layout> lees_layout(const QByteArray& bytes, QString* fout) {
+    JsonGelezen j = lees_json(bytes.constData(), bytes.constData() + bytes.size());
+    if (j.waarde && valid_shape(*j.waarde)) {
+        Layout l(j.waarde->begin(), j.waarde->end());
+        // A layout saved before the payment QR code existed gets it hidden: the user decides whether
+        // it goes on the invoice.
+        if (!find_block(l, QString::fromLatin1(QR_BLOCK))) {
+            LayoutBlock qr = *find_block(DEFAULT_BLOCKS(), QString::fromLatin1(QR_BLOCK));
+            qr["visible"] = false;
+            l.push_back(std::move(qr));
+        }
+        return l;
+    }
+    if (fout)
+        *fout = j.waarde ? QStringLiteral("Het bestand is geen lijst van opmaakblokken met id, x, y, w en h.")
+                         : j.fout;
+    return std::nullopt;
+}
+
 Layout load_layout() {
     QFile f(QString::fromLatin1(LAYOUT_FILE));
-    if (f.open(QIODevice::ReadOnly)) {
-        try {
-            const QByteArray bytes = f.readAll();
-            // Values nested deeper than a layout needs are left out while parsing: copying or writing
-            // one of thousands of levels would overflow the stack.
-            using Json = nlohmann::ordered_json;
-            const auto shallow = [](int depth, Json::parse_event_t event, Json&) {
-                return depth < 64 || (event != Json::parse_event_t::object_start &&
-                                      event != Json::parse_event_t::array_start);
-            };
-            auto doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), shallow);
-            if (valid_shape(doc)) {
-                Layout l(doc.begin(), doc.end());
-                // A layout saved before the payment QR code existed gets it hidden: the user decides
-                // whether it goes on the invoice.
-                if (!find_block(l, QString::fromLatin1(QR_BLOCK))) {
-                    LayoutBlock qr = *find_block(DEFAULT_BLOCKS(), QString::fromLatin1(QR_BLOCK));
-                    qr["visible"] = false;
-                    l.push_back(std::move(qr));
-                }
-                return l;
-            }
-        } catch (const std::exception&) {
-            // not JSON: the defaults stand in until the next save replaces the file
-        }
-    }
+    // A file that does not read stands aside for the defaults until the next save replaces it.
+    if (f.open(QIODevice::ReadOnly))
+        if (std::optional<Layout> l = lees_layout(f.readAll())) return *l;
     return DEFAULT_BLOCKS();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QMap>
 #include <QString>
@@ -29,6 +30,9 @@ const QMap<QString, QString>& CONTENT_LABELS();
 // or not an array of objects that each carry a text `id` and numeric `x`, `y`, `w`, `h`. A saved layout
 // without the QR block gets the default one added at the end, hidden.
 Layout load_layout();
+// The layout a file's bytes hold, or nothing with the Dutch reason in `fout`: not JSON, not that shape,
+// or nested deeper or with more keys than lees_json allows (core/json_lezen.h).
+std::optional<Layout> lees_layout(const QByteArray& bytes, QString* fout = nullptr);
 // Replaces the layout file (two-space indent, ASCII only) through a temporary file and a rename, so
 // a failed write leaves the old file. Throws std::runtime_error with a Dutch reason on failure.
 void save_layout(const Layout& blocks);

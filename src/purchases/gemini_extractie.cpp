@@ -144,6 +144,59 @@ std::optional<Regel> read_line(const json& e) {
     return r;
 }
 
+// What the purchase editor holds: a line's quantity up to 9,999 and its price up to 999,999, neither
+// negative. An answer outside that, or whose lines do not add up to its subtotal, would be booked as
+// something else than it says, so it is refused.
+constexpr double MAX_AANTAL = 9999;
+constexpr double MAX_PRIJS = 999999;
+
+qint64 in_centen(double v) {
+    return std::llround(v * 100);
+}
+
+std::optional<QString> buiten_bereik(const FactuurExtractie& r) {
+    const QString geweigerd = QStringLiteral(" Het antwoord is niet overgenomen.");
+    for (qsizetype i = 0; i < r.regels.size(); ++i) {
+        const Regel& g = r.regels[i];
+        if (!(g.aantal >= 0 && g.aantal <= MAX_AANTAL))
+            return QStringLiteral("Gemini gaf bij regel %1 een aantal van %2; een regel houdt 0 tot 9.999.")
+                       .arg(i + 1)
+                       .arg(number_text(g.aantal, false)) +
+                   geweigerd;
+        if (!(g.prijs >= 0 && g.prijs <= MAX_PRIJS))
+            return QStringLiteral("Gemini gaf bij regel %1 een prijs van %2; een regel houdt %3 tot %4.")
+                       .arg(i + 1)
+                       .arg(number_text(g.prijs, false), fmt_eur(0), fmt_eur(MAX_PRIJS)) +
+                   geweigerd;
+    }
+    // Without lines the subtotal becomes one line (or the total at 21 %); with them, at most every line
+    // full.
+    const double regels_max = MAX_PRIJS * MAX_AANTAL * double(r.regels.size());
+    const struct {
+        const char* naam;
+        std::optional<double> v;
+        double max;
+    } bedragen[] = {{"subtotaal", r.subtotaal, r.regels.isEmpty() ? MAX_PRIJS : regels_max},
+                    {"btw", r.btw, r.regels.isEmpty() ? MAX_PRIJS * 1.21 : regels_max},
+                    {"totaal", r.totaal, r.regels.isEmpty() ? MAX_PRIJS * 1.21 : regels_max * 1.21}};
+    for (const auto& b : bedragen)
+        if (b.v && !(*b.v >= 0 && *b.v <= b.max))
+            return QStringLiteral("Gemini gaf als %1 %2; de factuur boekt %3 tot %4.")
+                       .arg(QLatin1String(b.naam), number_text(*b.v, false), fmt_eur(0), fmt_eur(b.max)) +
+                   geweigerd;
+    if (!r.regels.isEmpty() && r.subtotaal) {
+        qint64 netto = 0;
+        for (const Regel& g : r.regels)
+            netto += in_centen(g.aantal * g.prijs);
+        if (std::abs(netto - in_centen(*r.subtotaal)) >= 10)
+            return QStringLiteral("De regels van Gemini tellen op tot %1 excl. BTW, het antwoord noemt als "
+                                  "subtotaal %2.")
+                       .arg(fmt_eur(double(netto) / 100.0), fmt_eur(*r.subtotaal)) +
+                   geweigerd;
+    }
+    return std::nullopt;
+}
+
 QString left_code_points(const QString& s, qsizetype n) {
     const QList<uint> ucs = s.toUcs4();
     return ucs.size() <= n ? s : QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()), n);
@@ -225,6 +278,7 @@ FactuurExtractie gemini_lees_antwoord(const QByteArray& body) {
     if (const json* regels = member(*data, "regels"); regels && regels->is_array())
         for (const json& e : *regels)
             if (std::optional<Regel> r = read_line(e)) out.regels << *r;
+    if (const std::optional<QString> reden = buiten_bereik(out)) return fout(*reden);
     return out;
 }
 

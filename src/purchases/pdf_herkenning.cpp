@@ -4,9 +4,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -19,6 +27,14 @@ namespace {
 // hand plain pointers out; the blocks are turned into Qt text afterwards, outside any fz_try.
 
 void stil(void*, const char*) {}
+
+// A count with a full stop between thousands ("200.000").
+QString telling(qint64 n) {
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
+        s.insert(i, QLatin1Char('.'));
+    return s;
+}
 
 fz_document* open_pdf(fz_context* ctx, const QByteArray& pdf) {
     fz_stream* volatile stream = nullptr;
@@ -42,8 +58,72 @@ int page_count(fz_context* ctx, fz_document* doc) {
     return n;
 }
 
-fz_stext_page* read_page(fz_context* ctx, fz_document* doc, int number, float* height) {
+// What one read of a document may take. The text callbacks of MuPDF's text device count the characters
+// and watch the clock; past a limit they set the cookie's abort, which the interpreter checks at every
+// operator. A watchdog thread does the same at the deadline for pages that hold no text at all.
+struct Teller {
+    fz_cookie cookie{};
+    qint64 tekens = 0;
+    qint64 max_tekens = 0;
+    std::chrono::steady_clock::time_point eind;
+    bool te_veel = false, te_laat = false;
+    std::atomic<bool> verlopen{false}; // set by the watchdog
+    // The text device's own callbacks, called after counting.
+    decltype(fz_device::fill_text) fill_text = nullptr;
+    decltype(fz_device::stroke_text) stroke_text = nullptr;
+    decltype(fz_device::clip_text) clip_text = nullptr;
+    decltype(fz_device::clip_stroke_text) clip_stroke_text = nullptr;
+    decltype(fz_device::ignore_text) ignore_text = nullptr;
+
+    // False once a limit is passed; the text is then left out.
+    bool tel(const fz_text* text) {
+        for (const fz_text_span* s = text ? text->head : nullptr; s; s = s->next)
+            tekens += s->len;
+        if (tekens > max_tekens) te_veel = true;
+        if (std::chrono::steady_clock::now() > eind) te_laat = true;
+        if (te_veel || te_laat) cookie.abort = 1;
+        return !(te_veel || te_laat);
+    }
+};
+
+// The text device has no room for a pointer of ours; a read runs on one thread, start to end.
+thread_local Teller* huidige_teller = nullptr;
+
+void tel_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                   const float* color, float alpha, fz_color_params cp) {
+    Teller* t = huidige_teller;
+    if (t && t->tel(text)) t->fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
+}
+void tel_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* st,
+                     fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+    Teller* t = huidige_teller;
+    if (t && t->tel(text)) t->stroke_text(ctx, dev, text, st, ctm, cs, color, alpha, cp);
+}
+void tel_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+    Teller* t = huidige_teller;
+    // A clip is always handed on, so that the device's clip stack stays balanced.
+    if (t) t->tel(text);
+    if (t && t->clip_text) t->clip_text(ctx, dev, text, ctm, scissor);
+}
+void tel_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* st,
+                          fz_matrix ctm, fz_rect scissor) {
+    Teller* t = huidige_teller;
+    if (t) t->tel(text);
+    if (t && t->clip_stroke_text) t->clip_stroke_text(ctx, dev, text, st, ctm, scissor);
+}
+void tel_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    Teller* t = huidige_teller;
+    if (t && t->tel(text) && t->ignore_text) t->ignore_text(ctx, dev, text, ctm);
+}
+
+template <class F> void hang_in(F*& veld, F* eigen, F*& bewaard) {
+    bewaard = veld;
+    if (veld) veld = eigen;
+}
+
+fz_stext_page* read_page(fz_context* ctx, fz_document* doc, int number, float* height, Teller* teller) {
     fz_page* volatile page = nullptr;
+    fz_device* volatile dev = nullptr;
     fz_stext_page* volatile st = nullptr;
     // No image blocks (they would come out as placeholder text); unusual spaces become plain ones.
     fz_stext_options opts = {FZ_STEXT_PRESERVE_LIGATURES | FZ_STEXT_MEDIABOX_CLIP, 1.0f};
@@ -51,10 +131,26 @@ fz_stext_page* read_page(fz_context* ctx, fz_document* doc, int number, float* h
         page = fz_load_page(ctx, doc, number);
         const fz_rect b = fz_bound_page(ctx, page);
         *height = b.y1 - b.y0;
-        st = fz_new_stext_page_from_page(ctx, page, &opts);
+        st = fz_new_stext_page(ctx, b);
+        dev = fz_new_stext_device(ctx, st, &opts);
+        hang_in(dev->fill_text, &tel_fill_text, teller->fill_text);
+        hang_in(dev->stroke_text, &tel_stroke_text, teller->stroke_text);
+        hang_in(dev->clip_text, &tel_clip_text, teller->clip_text);
+        hang_in(dev->clip_stroke_text, &tel_clip_stroke_text, teller->clip_stroke_text);
+        hang_in(dev->ignore_text, &tel_ignore_text, teller->ignore_text);
+        huidige_teller = teller;
+        fz_run_page(ctx, page, dev, fz_identity, &teller->cookie);
+        fz_close_device(ctx, dev);
     }
-    fz_always(ctx) fz_drop_page(ctx, page);
-    fz_catch(ctx) st = nullptr;
+    fz_always(ctx) {
+        huidige_teller = nullptr;
+        fz_drop_device(ctx, dev);
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) {
+        fz_drop_stext_page(ctx, st);
+        st = nullptr;
+    }
     return st;
 }
 
@@ -76,23 +172,76 @@ void add_blocks(const fz_stext_page* st, int page, QList<PdfBlok>& out) {
     }
 }
 
-std::optional<PdfTekst> read_text(fz_context* ctx, const QByteArray& pdf) {
+// Sets the cookie's abort at the deadline, for pages that keep the interpreter busy without text.
+class Waakhond {
+public:
+    explicit Waakhond(Teller& t)
+        : thread_([this, &t] {
+              std::unique_lock lock(m_);
+              if (!klaar_cv_.wait_until(lock, t.eind, [this] { return klaar_; })) {
+                  t.verlopen = true;
+                  t.cookie.abort = 1; // MuPDF's own way to stop a page from another thread
+              }
+          }) {}
+    ~Waakhond() {
+        {
+            std::lock_guard lock(m_);
+            klaar_ = true;
+        }
+        klaar_cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable klaar_cv_;
+    bool klaar_ = false;
+    std::thread thread_;
+};
+
+std::optional<PdfTekst> read_text(fz_context* ctx, const QByteArray& pdf, const PdfGrenzen& grenzen,
+                                  QString* fout) {
     fz_document* doc = open_pdf(ctx, pdf);
     if (!doc) return std::nullopt;
     std::optional<PdfTekst> out;
     const int n = page_count(ctx, doc);
-    if (n >= 0) {
+    if (n > grenzen.paginas) {
+        if (fout)
+            *fout =
+                QStringLiteral("De PDF heeft %1 pagina's; een factuur van meer dan %2 pagina's wordt niet "
+                               "gelezen.")
+                    .arg(n)
+                    .arg(grenzen.paginas);
+    } else if (n >= 0) {
         out.emplace();
-        for (int p = 0; p < n; ++p) {
-            float height = 0;
-            fz_stext_page* st = read_page(ctx, doc, p, &height);
-            if (!st) {
-                out.reset();
-                break;
+        Teller teller;
+        teller.max_tekens = grenzen.tekens;
+        teller.eind = std::chrono::steady_clock::now() + std::chrono::milliseconds(grenzen.milliseconden);
+        {
+            const Waakhond waakhond(teller);
+            for (int p = 0; p < n && !teller.te_veel && !teller.te_laat && !teller.verlopen; ++p) {
+                float height = 0;
+                fz_stext_page* st = read_page(ctx, doc, p, &height, &teller);
+                if (!st) {
+                    out.reset();
+                    break;
+                }
+                add_blocks(st, p, out->blokken);
+                out->pagina_hoogte = height;
+                fz_drop_stext_page(ctx, st);
             }
-            add_blocks(st, p, out->blokken);
-            out->pagina_hoogte = height;
-            fz_drop_stext_page(ctx, st);
+        }
+        teller.te_laat = teller.te_laat || teller.verlopen;
+        if (teller.te_veel || teller.te_laat) {
+            out.reset();
+            if (fout)
+                *fout = teller.te_veel
+                            ? QStringLiteral("De PDF bevat meer dan %1 tekens tekst; zo'n factuur wordt niet "
+                                             "gelezen.")
+                                  .arg(telling(grenzen.tekens))
+                            : QStringLiteral("Het lezen van de PDF duurde langer dan %1 seconden en is "
+                                             "afgebroken.")
+                                  .arg(grenzen.milliseconden / 1000.0);
         }
     }
     fz_drop_document(ctx, doc);
@@ -134,19 +283,75 @@ std::optional<double> amount(const QString& text, bool last) {
     return found;
 }
 
+// A height to sort by: a position that is no number sorts after every other.
+double sorteer_y(double y) {
+    return std::isnan(y) ? std::numeric_limits<double>::infinity() : y;
+}
+
 // Block indices in extraction order, stably sorted by a key.
 template <class Key> QList<int> sorted(QList<int> idx, Key key) {
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return key(a) < key(b); });
     return idx;
 }
 
+// The blocks that pass a test, per page by their top: the blocks beside a block are found by a binary
+// search for the band of heights, not by a walk through every block.
+class RijIndex {
+public:
+    template <class Test> RijIndex(const PdfTekst& t, Test test) : t_(t) {
+        for (int i = 0; i < t.blokken.size(); ++i)
+            if (std::isfinite(t.blokken[i].y) && !std::isnan(t.blokken[i].x) && test(i))
+                items_.push_back({t.blokken[i].pagina, t.blokken[i].y, i});
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.pagina, a.y, a.i) < std::tie(b.pagina, b.y, b.i);
+        });
+    }
+    // Of the blocks on i's page whose top lies less than `distance` from i's, other than i: the rightmost
+    // (or leftmost), the first in extraction order on a tie.
+    std::optional<int> naast(int i, double distance, bool right_first) const {
+        const PdfBlok& b = t_.blokken[i];
+        if (!std::isfinite(b.y)) return std::nullopt;
+        const auto lo = std::upper_bound(items_.begin(), items_.end(), std::pair{b.pagina, b.y - distance},
+                                         [](const std::pair<int, double>& k, const Item& it) {
+                                             return k < std::pair{it.pagina, it.y};
+                                         });
+        std::optional<int> best;
+        for (auto it = lo; it != items_.end() && it->pagina == b.pagina && it->y < b.y + distance; ++it) {
+            if (it->i == i) continue;
+            if (!best) {
+                best = it->i;
+                continue;
+            }
+            const double x = t_.blokken[it->i].x, bx = t_.blokken[*best].x;
+            if (right_first ? x > bx : x < bx)
+                best = it->i;
+            else if (x == bx && it->i < *best)
+                best = it->i;
+        }
+        return best;
+    }
+
+private:
+    struct Item {
+        int pagina;
+        double y;
+        int i;
+    };
+    const PdfTekst& t_;
+    std::vector<Item> items_;
+};
+
 struct Reader {
     const PdfTekst& t;
     QStringList lower;
+    std::vector<std::optional<double>> eerste, laatste; // each block's first and last amount
 
     explicit Reader(const PdfTekst& text) : t(text) {
-        for (const PdfBlok& b : t.blokken)
+        for (const PdfBlok& b : t.blokken) {
             lower << b.tekst.toLower();
+            eerste.push_back(amount(b.tekst, false));
+            laatste.push_back(eerste.back() ? amount(b.tekst, true) : std::nullopt);
+        }
     }
     const PdfBlok& at(int i) const { return t.blokken[i]; }
     bool in_top(int i) const { return at(i).y < 0.3 * t.pagina_hoogte; }
@@ -158,15 +363,7 @@ struct Reader {
         return idx;
     }
     QList<int> by_y(bool descending) const {
-        return sorted(all(), [&](int i) { return descending ? -at(i).y : at(i).y; });
-    }
-    // The other blocks of i's own page whose top lies less than `distance` from its top, by x: a label on
-    // one page never takes a value from another page at the same height.
-    QList<int> row(int i, double distance, bool right_first) const {
-        QList<int> idx;
-        for (int j = 0; j < t.blokken.size(); ++j)
-            if (j != i && at(j).pagina == at(i).pagina && std::abs(at(j).y - at(i).y) < distance) idx << j;
-        return sorted(idx, [&](int j) { return right_first ? -at(j).x : at(j).x; });
+        return sorted(all(), [&](int i) { return descending ? -sorteer_y(at(i).y) : sorteer_y(at(i).y); });
     }
     QString joined(const QString& sep, bool top_only = false) const {
         QStringList parts;
@@ -174,15 +371,17 @@ struct Reader {
             if (!top_only || in_top(i)) parts << at(i).tekst;
         return parts.join(sep);
     }
+    std::optional<double> bedrag(int i, bool last) const { return last ? laatste[i] : eerste[i]; }
 
     std::optional<double> find(const QList<QLatin1String>& labels, bool last) const {
         const QList<int> lowest_first = by_y(true);
+        // The amount of a label's row: the rightmost block beside it that holds one.
+        const RijIndex met_bedrag(t, [this](int j) { return eerste[j].has_value(); });
         for (const QLatin1String& label : labels)
             for (int k : lowest_first) {
                 if (!in_lower(k) || !lower[k].contains(label)) continue;
-                if (auto v = amount(at(k).tekst, last)) return v;
-                for (int r : row(k, 10, true))
-                    if (auto v = amount(at(r).tekst, last)) return v;
+                if (auto v = bedrag(k, last)) return v;
+                if (const std::optional<int> r = met_bedrag.naast(k, 10, true)) return bedrag(*r, last);
             }
         return std::nullopt;
     }
@@ -192,7 +391,7 @@ struct Reader {
         std::optional<double> best;
         int best_i = -1;
         for (int i = 0; i < t.blokken.size(); ++i) {
-            const std::optional<double> v = amount(at(i).tekst, true);
+            const std::optional<double> v = laatste[i];
             if (!v) continue;
             if (best_i >= 0) {
                 const PdfBlok &a = at(i), &b = at(best_i);
@@ -213,6 +412,20 @@ struct Reader {
             return std::any_of(starts.begin(), starts.end(),
                                [&](const char* p) { return l.startsWith(QLatin1String(p)); });
         };
+        // The value beside a label: the leftmost block of its row whose first line is a number.
+        const auto waarde = [&](int r) -> std::optional<QString> {
+            QString first = at(r).tekst.section(QLatin1Char('\n'), 0, 0).trimmed();
+            while (first.startsWith(QLatin1Char(':')))
+                first.remove(0, 1);
+            const QRegularExpressionMatch rm = run.match(first.trimmed());
+            if (rm.hasMatch() && !refused(rm.captured(0), {"datum", "date", "btw", "kvk", "iban"}))
+                return rm.captured(0);
+            return std::nullopt;
+        };
+        std::vector<std::optional<QString>> waarden;
+        for (int j = 0; j < t.blokken.size(); ++j)
+            waarden.push_back(waarde(j));
+        const RijIndex met_waarde(t, [&waarden](int j) { return waarden[j].has_value(); });
         const QList<int> top_first = by_y(false);
         for (const QString& p : patterns) {
             const QRegularExpression label = rx(p);
@@ -226,14 +439,7 @@ struct Reader {
                         std::any_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); }))
                         return v;
                 }
-                for (int r : row(k, 14, false)) {
-                    QString first = at(r).tekst.section(QLatin1Char('\n'), 0, 0).trimmed();
-                    while (first.startsWith(QLatin1Char(':')))
-                        first.remove(0, 1);
-                    const QRegularExpressionMatch rm = run.match(first.trimmed());
-                    if (rm.hasMatch() && !refused(rm.captured(0), {"datum", "date", "btw", "kvk", "iban"}))
-                        return rm.captured(0);
-                }
+                if (const std::optional<int> r = met_waarde.naast(k, 14, false)) return waarden[*r];
             }
         }
         return std::nullopt;
@@ -247,12 +453,18 @@ struct Reader {
         static const QRegularExpression slashes = rx(QStringLiteral(R"(\b(\d{2}/\d{2}/\d{4})\b)"));
         const QString all = joined(QStringLiteral("\n"));
         if (const auto m = labelled.match(all); m.hasMatch()) return m.captured(1);
+        std::optional<RijIndex> met_datum; // made at the first labelled block
+        std::vector<QString> datums;
         for (int k = 0; k < t.blokken.size(); ++k) {
             if (!lower[k].contains(QLatin1String("factuurdatum"))) continue;
             for (const QString& line : at(k).tekst.split(QLatin1Char('\n')))
                 if (const auto m = dmy.match(line); m.hasMatch()) return m.captured(0);
-            for (int r : row(k, 14, false))
-                if (const auto m = dmy.match(at(r).tekst); m.hasMatch()) return m.captured(0);
+            if (!met_datum) {
+                for (const PdfBlok& b : t.blokken)
+                    datums.push_back(dmy.match(b.tekst).captured(0));
+                met_datum.emplace(t, [&datums](int j) { return !datums[j].isEmpty(); });
+            }
+            if (const std::optional<int> r = met_datum->naast(k, 14, false)) return datums[*r];
         }
         if (const auto m = hyphens.match(all); m.hasMatch()) return m.captured(1);
         if (const auto m = slashes.match(all); m.hasMatch()) return m.captured(1);
@@ -294,12 +506,13 @@ qsizetype code_points(const QString& s) {
 
 } // namespace
 
-std::optional<PdfTekst> lees_pdf_tekst(const QByteArray& pdf) {
+std::optional<PdfTekst> lees_pdf_tekst(const QByteArray& pdf, QString* fout, const PdfGrenzen& grenzen) {
+    if (fout) fout->clear();
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx) return std::nullopt;
     fz_set_error_callback(ctx, stil, nullptr);
     fz_set_warning_callback(ctx, stil, nullptr);
-    std::optional<PdfTekst> out = read_text(ctx, pdf);
+    std::optional<PdfTekst> out = read_text(ctx, pdf, grenzen, fout);
     fz_drop_context(ctx);
     return out;
 }

@@ -21,12 +21,23 @@ struct PdfTekst {
     double pagina_hoogte = 800;
 };
 
+// What one read of a PDF may take: an invoice has a few pages and a few thousand characters, and its
+// text is read in well under a second.
+struct PdfGrenzen {
+    int paginas = 50;
+    qint64 tekens = 200000;
+    int milliseconden = 3000;
+};
+
 // The text blocks of a PDF held in memory; nothing for a file that is no readable PDF (corrupt,
-// encrypted, not a PDF at all). A page without a text layer gives no blocks.
-std::optional<PdfTekst> lees_pdf_tekst(const QByteArray& pdf);
+// encrypted, not a PDF at all) or that passes a limit, which `fout` then names in a Dutch sentence
+// (it stays empty otherwise). A page without a text layer gives no blocks.
+std::optional<PdfTekst> lees_pdf_tekst(const QByteArray& pdf, QString* fout = nullptr,
+                                       const PdfGrenzen& grenzen = {});
 
 // The figures, invoice number and date by the Dutch wording of the text; nothing when the file cannot
-// be read. Never fills leverancier or regels.
+// be read. Never fills leverancier or regels. The rules work on the blocks alone, wherever they come
+// from, in about n log n of their number.
 std::optional<FactuurExtractie> parse_invoice_pdf(const QString& path);
 FactuurExtractie parse_invoice_pdf(const PdfTekst& tekst);
 

@@ -182,7 +182,12 @@ PdfImportResultaat importeer_pdf(const Settings& instellingen, const PdfImportIn
     }
     // The AI reader is sent PDFs only.
     const std::optional<QByteArray> pdf = afbeelding ? std::nullopt : bestand;
-    std::optional<PdfTekst> tekst = pdf ? lees_pdf_tekst(*pdf) : std::nullopt;
+    QString grens;
+    std::optional<PdfTekst> tekst = pdf ? lees_pdf_tekst(*pdf, &grens) : std::nullopt;
+    if (!grens.isEmpty()) { // too large to read: nothing changes, the AI is not asked either
+        melding(true, QStringLiteral("Importeer"), grens);
+        return out;
+    }
     std::optional<QString> kandidaat = tekst ? detect_leverancier_pdf(*tekst, in.bijlage_pad) : std::nullopt;
 
     std::optional<FactuurExtractie> result;

@@ -29,6 +29,9 @@ private slots:
     void failed_save_throws();
     void unreadable_file_is_set_aside_data();
     void unreadable_file_is_set_aside();
+    void limits_refuse_the_file_with_their_reason_data();
+    void limits_refuse_the_file_with_their_reason();
+    void duplicate_keys_keep_first_place_and_last_value();
 };
 
 void TestSettings::defaults_in_order() {
@@ -112,17 +115,18 @@ void TestSettings::values_of_other_types() {
 
 void TestSettings::huge_values() {
     TestEnv env(false);
-    // Deeply nested and very long values load without bringing the program down.
-    const int depth = 200000;
-    write_file(settings_file(), "{\"bedrijf_naam\": \"" + QByteArray(20 * 1024 * 1024, 'x') +
-                                    "\", \"logo_pad\": " + QByteArray(depth, '[') + QByteArray(depth, ']') +
-                                    "}");
-    const Settings s = load_settings();
+    // A very long value loads whole; nesting deeper than any setting needs refuses the file, which
+    // then loads as the defaults instead of bringing the program down.
+    write_file(settings_file(), "{\"bedrijf_naam\": \"" + QByteArray(20 * 1024 * 1024, 'x') + "\"}");
+    Settings s = load_settings();
     QCOMPARE(s.value("bedrijf_naam").size(), 20 * 1024 * 1024);
     QCOMPARE(s.value("app_naam"), QString("Velmora"));
-    QVERIFY(s.value("logo_pad").size() < 200); // nesting is cut at a depth the program can handle
     save_settings(s);
     QCOMPARE(load_settings().value("bedrijf_naam").size(), 20 * 1024 * 1024);
+    const int depth = 200000;
+    write_file(settings_file(), "{\"bedrijf_naam\": \"Jansen\", \"logo_pad\": " + QByteArray(depth, '[') +
+                                    QByteArray(depth, ']') + "}");
+    QCOMPARE(load_settings(), DEFAULT_SETTINGS());
 }
 
 void TestSettings::save_writes_ascii_json_in_key_order() {
@@ -231,6 +235,8 @@ void TestSettings::unreadable_file_is_set_aside_data() {
     QTest::newRow("empty file") << QByteArray() << true;
     QTest::newRow("an object") << QByteArray(R"({"bedrijf_naam": "Jansen"})") << false;
     QTest::newRow("an empty object") << QByteArray("{}") << false;
+    QTest::newRow("100 levels") << QByteArray(R"({"a":)") + QByteArray(99, '[') + QByteArray(99, ']') + "}"
+                                << false;
 }
 
 void TestSettings::unreadable_file_is_set_aside() {
@@ -264,6 +270,44 @@ void TestSettings::unreadable_file_is_set_aside() {
     QVERIFY(again && !again->kept_as.isEmpty() && again->kept_as != aside->kept_as);
     QCOMPARE(read_file(aside->kept_as), content);
     QVERIFY(!set_aside_unreadable_settings()); // absent now
+}
+
+// 80,000 keys took 23 seconds while every key was looked up in the object it joined; the settings
+// file is read at every start.
+void TestSettings::limits_refuse_the_file_with_their_reason_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QByteArray keys = "{";
+    for (int i = 0; i < 80000; ++i)
+        keys += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":\"v\"";
+    keys += "}";
+    QTest::newRow("80,000 keys") << keys << "meer dan 10.000 sleutels";
+    QTest::newRow("101 levels") << QByteArray(R"({"a":)") + QByteArray(100, '[') + QByteArray(100, ']') + "}"
+                                << "dieper genest dan 100 niveaus";
+    QTest::newRow("200,000 levels") << QByteArray(200000, '[') + QByteArray(200000, ']')
+                                    << "dieper genest dan 100 niveaus";
+}
+
+void TestSettings::limits_refuse_the_file_with_their_reason() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    TestEnv env(false);
+    write_file(settings_file(), content);
+    QCOMPARE(load_settings(), DEFAULT_SETTINGS());
+    const auto aside = set_aside_unreadable_settings();
+    QVERIFY(aside);
+    QVERIFY2(aside->reden.contains(reason), qPrintable(aside->reden));
+    QCOMPARE(read_file(aside->kept_as), content);
+}
+
+void TestSettings::duplicate_keys_keep_first_place_and_last_value() {
+    TestEnv env(false);
+    write_file(settings_file(), R"({"x_eerst": "1", "x_tweede": "2", "x_eerst": "3"})");
+    const Settings s = load_settings();
+    QCOMPARE(s.value("x_eerst"), QString("3"));
+    const QStringList& k = s.keys();
+    QCOMPARE(k.indexOf("x_eerst") + 1, k.indexOf("x_tweede"));
+    QCOMPARE(k.count("x_eerst"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

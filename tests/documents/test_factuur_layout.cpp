@@ -27,7 +27,7 @@ private slots:
     void unreadable_files();
     void a_removed_block_stays_removed();
     void an_older_file_gets_the_qr_block_hidden();
-    void deep_nesting_is_cut_off();
+    void deep_nesting_and_many_keys_are_refused();
     void failed_save_keeps_the_old_file();
     void canvas_conversions();
     void colours_data();
@@ -153,17 +153,36 @@ void TestFactuurLayout::an_older_file_gets_the_qr_block_hidden() {
 }
 
 // A value nested two hundred thousand levels deep would overflow the stack when the layout is copied,
-// written or drawn: reading leaves out what lies deeper than a layout needs, and the rest stands.
-void TestFactuurLayout::deep_nesting_is_cut_off() {
+// written or drawn, and a block of 80,000 keys took 23 seconds to read: past the limits the file is
+// refused with its reason and the defaults stand in; just below them it reads.
+void TestFactuurLayout::deep_nesting_and_many_keys_are_refused() {
     TestEnv env(false);
-    QByteArray text = QByteArray::fromStdString(nlohmann::ordered_json(DEFAULT_BLOCKS()).dump());
-    text.replace("{\"id\":\"header_bar\"", "{\"extra\":" + QByteArray(200000, '[') + QByteArray(200000, ']') +
-                                               ",\"id\":\"header_bar\"");
-    write_file(env.path(LAYOUT_FILE), text);
+    const QByteArray text = QByteArray::fromStdString(nlohmann::ordered_json(DEFAULT_BLOCKS()).dump());
+    const auto with_extra = [&text](const QByteArray& extra) {
+        QByteArray t = text;
+        t.replace("{\"id\":\"header_bar\"", "{\"extra\":" + extra + ",\"id\":\"header_bar\"");
+        return t;
+    };
+    QByteArray many = "{";
+    for (int i = 0; i < 80000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":1";
+    many += "}";
+    const struct {
+        QByteArray extra, reason;
+    } refused[] = {{QByteArray(200000, '[') + QByteArray(200000, ']'), "dieper genest dan 100 niveaus"},
+                   {QByteArray(99, '[') + QByteArray(99, ']'), "dieper genest dan 100 niveaus"},
+                   {many, "meer dan 10.000 sleutels"}};
+    for (const auto& r : refused) {
+        write_file(env.path(LAYOUT_FILE), with_extra(r.extra));
+        QCOMPARE(load_layout(), DEFAULT_BLOCKS());
+        QString why;
+        QVERIFY(!lees_layout(with_extra(r.extra), &why));
+        QVERIFY2(why.contains(QString::fromUtf8(r.reason)), qPrintable(why));
+    }
+    write_file(env.path(LAYOUT_FILE), with_extra(QByteArray(98, '[') + QByteArray(98, ']')));
     const Layout l = load_layout();
     QCOMPARE(l.size(), DEFAULT_BLOCKS().size());
-    for (std::size_t i = 0; i < l.size(); ++i)
-        QCOMPARE(block_text(l[i], "id"), block_text(DEFAULT_BLOCKS()[i], "id"));
+    QVERIFY(block_has(l[0], "extra"));
     QCOMPARE(block_text(l[0], "bg"), QStringLiteral("#c9a84c"));
     save_layout(l);
     QCOMPARE(load_layout(), l);
@@ -171,6 +190,13 @@ void TestFactuurLayout::deep_nesting_is_cut_off() {
     const auto [ok, msg] = draw_factuur_pdf(FactuurDocument{}, DEFAULT_SETTINGS(), l, pdf);
     QVERIFY2(ok, qPrintable(msg));
     QVERIFY(pdftext::read_pdf(pdf).ok);
+    // A key that comes twice keeps its first place and its last value, as before.
+    QByteArray twice = text;
+    twice.replace("{\"id\":\"header_bar\"", "{\"bg\":\"#000000\",\"id\":\"header_bar\"");
+    const std::optional<Layout> d = lees_layout(twice);
+    QVERIFY(d);
+    QCOMPARE(QString::fromStdString(d->front().begin().key()), QStringLiteral("bg"));
+    QCOMPARE(block_text(d->front(), "bg"), QStringLiteral("#c9a84c"));
 }
 
 void TestFactuurLayout::failed_save_keeps_the_old_file() {

@@ -238,9 +238,9 @@ private slots:
             << "100|21|121|true|-|-|-|";
         QTest::newRow("ten cents off") << R"({"subtotaal": 100, "btw": 21.1, "totaal": 121})"
                                        << "100|21.1|121|false|-|-|-|";
-        QTest::newRow("negative total never validates")
+        QTest::newRow("negative total: no invoice the editor books")
             << R"({"subtotaal": -100, "btw": -21, "totaal": -121})"
-            << "-100|-21|-121|false|-|-|-|";
+            << "fout";
         QTest::newRow("decimal comma") << R"({"subtotaal": "100,00", "totaal": 121})"
                                        << "fout";
         QTest::newRow("infinite text") << R"({"totaal": "Infinity"})"
@@ -250,8 +250,8 @@ private slots:
         QTest::newRow("true as amount") << R"({"totaal": true})"
                                         << "fout";
         QTest::newRow("numbers where texts are asked")
-            << R"({"factuurnr": 2024, "datum": 20240305.0, "leverancier": 12.5, "totaal": 1e20})"
-            << "-|-|1e+20|false|2024|20240305|12.5|";
+            << R"({"factuurnr": 2024, "datum": 20240305.0, "leverancier": 12.5, "totaal": 5})"
+            << "-|-|5|false|2024|20240305|12.5|";
         QTest::newRow("blank texts are null")
             << R"({"factuurnr": "  ", "leverancier": "", "datum": null, "totaal": 5})"
             << "-|-|5|false|-|-|-|";
@@ -266,6 +266,32 @@ private slots:
                    "los",
                    {"omschrijving": 7, "btw_pct": 0}]})"
             << "-|-|5|false|-|-|-|Hout 1x2.5 9%; Verf 1x0 21%; Lijm 1x1 21%; Tape 2x0 0%; 7 1x0 0%";
+        QTest::newRow("quantity 1e308 x price 1e308")
+            << R"({"subtotaal": 1e308, "totaal": 1e308, "regels": [{"omschrijving": "X", "aantal": 1e308,
+                   "prijs_excl": 1e308}]})"
+            << "fout";
+        QTest::newRow("quantity beyond the editor") << R"({"totaal": 5, "regels": [{"omschrijving": "X",
+                   "aantal": 10000, "prijs_excl": 1}]})"
+                                                    << "fout";
+        QTest::newRow("negative quantity") << R"({"totaal": 5, "regels": [{"omschrijving": "X",
+                   "aantal": -1, "prijs_excl": 1}]})"
+                                           << "fout";
+        QTest::newRow("discount line") << R"({"totaal": 5, "regels": [{"omschrijving": "Korting",
+                   "prijs_excl": -1}]})"
+                                       << "fout";
+        QTest::newRow("price beyond the editor") << R"({"totaal": 5, "regels": [{"omschrijving": "X",
+                   "prijs_excl": 1000000}]})"
+                                                 << "fout";
+        QTest::newRow("total beyond one line") << R"({"totaal": 1e20})"
+                                               << "fout";
+        QTest::newRow("lines that do not make the subtotal")
+            << R"({"subtotaal": 100, "btw": 21, "totaal": 121, "regels": [{"omschrijving": "X",
+                   "aantal": 2, "prijs_excl": 45}]})"
+            << "fout";
+        QTest::newRow("lines nine cents off the subtotal")
+            << R"({"subtotaal": 100, "btw": 21, "totaal": 121, "regels": [{"omschrijving": "X",
+                   "aantal": 3, "prijs_excl": 33.3033}]})"
+            << "100|21|121|true|-|-|-|X 3x33.3033 21%";
         QTest::newRow("lines that are no list") << R"({"totaal": 5, "regels": {"omschrijving": "x"}})"
                                                 << "-|-|5|false|-|-|-|";
         QTest::newRow("fences without a language") << "```\n{\"totaal\": 5}\n```"

@@ -32,6 +32,35 @@ QList<Text> column_pairs(double top, const QStringList& labels, const QStringLis
     return out;
 }
 
+// A PDF written by hand: `pages` pages that all run `content` with Helvetica as /F1, for shapes the
+// program's own writer never makes (thousands of pages, millions of text operators).
+QByteArray raw_pdf(int pages, const QByteArray& content) {
+    QList<QByteArray> objects;
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(5 + i) + " 0 R ";
+    objects << "<</Type/Catalog/Pages 2 0 R>>"
+            << "<</Type/Pages/Kids[" + kids + "]/Count " + QByteArray::number(pages) + ">>"
+            << "<</Length " + QByteArray::number(content.size()) + ">>stream\n" + content + "\nendstream"
+            << "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>";
+    for (int i = 0; i < pages; ++i)
+        objects << "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 3 0 R"
+                   "/Resources<</Font<</F1 4 0 R>>>>>>";
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<</Size " + QByteArray::number(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
 QList<Text> header(const QString& lines) {
     return {{60, 40, QStringLiteral("Leverancier B.V.")}, {330, 60, lines}};
 }
@@ -198,6 +227,61 @@ private slots:
         else
             invoice_pdfs::write(path, texts);
         QTEST(opt(detect_leverancier_pdf(path)), "naam");
+    }
+
+    // A hundred thousand one-point label blocks took 163 seconds while every candidate walked every block
+    // for its row; the real row, found last, still gives its values.
+    void many_label_blocks_are_read_through_a_sorted_index() {
+        PdfTekst t;
+        t.pagina_hoogte = 842;
+        const char* labels[] = {"Totaal", "btw bedrag", "Factuurnummer:", "Factuurdatum"};
+        for (int i = 0; i < 100000; ++i)
+            t.blokken << PdfBlok{0, 40.0 + (i % 500), 400.0 + i * 0.004, QString::fromLatin1(labels[i % 4])};
+        t.blokken << PdfBlok{0, 60, 300, "Totaal"} << PdfBlok{0, 450, 300, "121,00"}
+                  << PdfBlok{0, 60, 320, "btw bedrag"} << PdfBlok{0, 450, 320, "21,00"}
+                  << PdfBlok{0, 60, 100, "Factuurnummer:"} << PdfBlok{0, 200, 100, "F-2024-77"}
+                  << PdfBlok{0, 60, 120, "Factuurdatum"} << PdfBlok{0, 200, 120, "05-03-2024"};
+        const FactuurExtractie r = parse_invoice_pdf(t);
+        QCOMPARE(opt(r.totaal), QVariant(121.0));
+        QCOMPARE(opt(r.btw), QVariant(21.0));
+        QCOMPARE(opt(r.factuurnr), QVariant(QStringLiteral("F-2024-77")));
+        QCOMPARE(opt(r.datum), QVariant(QStringLiteral("05-03-2024")));
+    }
+
+    // What passes a limit is refused with a sentence that names it; a file within them reads.
+    void limits_of_the_text_extraction_data() {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray line = "BT /F1 10 Tf 60 700 Td (Totaal 121,00) Tj ET";
+        QTest::newRow("within the limits") << raw_pdf(50, line) << 3000 << QString();
+        QTest::newRow("20,000 pages") << raw_pdf(20000, line) << 3000 << "meer dan 50 pagina's";
+        QByteArray ops = "BT /F1 1 Tf ";
+        for (int i = 0; i < 2000000; ++i)
+            ops += "(a) Tj ";
+        ops += "ET";
+        QTest::newRow("2 million text operators") << raw_pdf(1, ops) << 3000 << "meer dan 200.000 tekens";
+        QByteArray busy;
+        for (int i = 0; i < 500000; ++i)
+            busy += "q 1 0 0 1 0 0 cm Q ";
+        QTest::newRow("deadline") << raw_pdf(1, busy + line) << 0 << "langer dan 0 seconden";
+    }
+    void limits_of_the_text_extraction() {
+        QFETCH(QByteArray, pdf);
+        QFETCH(int, milliseconds);
+        QFETCH(QString, refusal);
+        QString why;
+        PdfGrenzen g;
+        g.milliseconden = milliseconds;
+        const std::optional<PdfTekst> t = lees_pdf_tekst(pdf, &why, g);
+        if (refusal.isEmpty()) {
+            QVERIFY2(t && why.isEmpty(), qPrintable(why));
+            QCOMPARE(t->blokken.size(), 50);
+            QCOMPARE(opt(parse_invoice_pdf(*t).totaal), QVariant(121.0));
+            return;
+        }
+        QVERIFY(!t);
+        QVERIFY2(why.contains(refusal), qPrintable(why));
     }
 
     void unreadable_files_give_nothing_data() {

@@ -109,6 +109,11 @@ private slots:
                                                         << "http400"
                                                         << "onvolledig.pdf"
                                                         << "eigen parser" << 1 << QStringList{"Gemini fout"};
+        QTest::newRow("fallback, AI beyond the editor: rules stay")
+            << "fallback"
+            << "reus"
+            << "onvolledig.pdf"
+            << "eigen parser" << 1 << QStringList{"Gemini fout"};
         QTest::newRow("fallback, scan: AI reads it") << "fallback"
                                                      << "fenced"
                                                      << "scan.pdf"
@@ -187,7 +192,10 @@ private slots:
             got << m.titel;
             QVERIFY(m.waarschuwing);
             if (m.titel == "Gemini fout") {
-                QVERIFY2(m.tekst.startsWith("Gemini API fout:\nHTTP 400: {"), qPrintable(m.tekst));
+                QVERIFY2(m.tekst.startsWith(key == "reus"
+                                                ? "Gemini API fout:\nGemini gaf bij regel 1 een aantal"
+                                                : "Gemini API fout:\nHTTP 400: {"),
+                         qPrintable(m.tekst));
                 QCOMPARE(m.tekst.endsWith("\n\nValt terug op eigen parser."), methode == "gemini");
             } else {
                 QCOMPARE(m.tekst, QString("Geen bedragen herkend in PDF."));
@@ -225,6 +233,21 @@ private slots:
         QCOMPARE(r.meldingen[0].titel, QString("Importeer"));
         QCOMPARE(r.meldingen[0].tekst, QString("Upload eerst een PDF bijlage."));
         QVERIFY(!r.toepassen);
+        QVERIFY(server_->requests().isEmpty());
+    }
+
+    // A file past the reader's limits is refused with the limit named; nothing is filled in and the AI
+    // is not asked to read it either.
+    void pdf_past_a_limit_changes_nothing() {
+        QList<invoice_pdfs::Text> pages;
+        for (int p = 0; p < 51; ++p)
+            pages << invoice_pdfs::Text{60, 500, "Totaal 121,00", p};
+        invoice_pdfs::write(file("dik.pdf"), pages, 51);
+        const PdfImportResultaat r = importeer_pdf(settings("fallback", "goed"), invoer("dik.pdf"));
+        QCOMPARE(r.meldingen.size(), 1);
+        QCOMPARE(r.meldingen[0].titel, QString("Importeer"));
+        QVERIFY2(r.meldingen[0].tekst.contains("meer dan 50 pagina's"), qPrintable(r.meldingen[0].tekst));
+        QVERIFY(!r.toepassen && r.regels.isEmpty());
         QVERIFY(server_->requests().isEmpty());
     }
 

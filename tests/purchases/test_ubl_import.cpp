@@ -57,6 +57,61 @@ void write_all(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
+// A supplier's invoice with its lines ("name|quantity|price|percent|line amount", the amount left out
+// when empty), document allowances and charges, and totals of its own ("TagName=value" each).
+QByteArray supplier_ubl(const QStringList& lines, const QStringList& totals,
+                        const QString& seller = "Leverancier BV", const QStringList& allowances = {},
+                        bool credit = false) {
+    const QString root = credit ? "CreditNote" : "Invoice";
+    QString x =
+        QStringLiteral("<%1 xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:%1-2\" "
+                       "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                       "CommonAggregateComponents-2\" "
+                       "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+                       "<cbc:ID>L-1</cbc:ID><cbc:IssueDate>2024-05-02</cbc:IssueDate>")
+            .arg(root);
+    x += "<cac:AccountingSupplierParty><cac:Party>";
+    if (!seller.isEmpty()) x += "<cac:PartyName><cbc:Name>" + seller + "</cbc:Name></cac:PartyName>";
+    x += "</cac:Party></cac:AccountingSupplierParty>";
+    for (const QString& a : allowances) {
+        const QStringList f = a.split('|'); // charge|amount|percent|reason
+        x += "<cac:AllowanceCharge><cbc:ChargeIndicator>" + f[0] + "</cbc:ChargeIndicator>" +
+             "<cbc:AllowanceChargeReason>" + f[3] +
+             "</cbc:AllowanceChargeReason><cbc:Amount currencyID=\"EUR\">" + f[1] +
+             "</cbc:Amount><cac:TaxCategory><cbc:Percent>" + f[2] +
+             "</cbc:Percent></cac:TaxCategory></cac:AllowanceCharge>";
+    }
+    x += "<cac:LegalMonetaryTotal>";
+    for (const QString& t : totals) {
+        const QString tag = t.section('=', 0, 0);
+        x += "<cbc:" + tag + " currencyID=\"EUR\">" + t.section('=', 1) + "</cbc:" + tag + ">";
+    }
+    x += "</cac:LegalMonetaryTotal>";
+    const QString line = credit ? "CreditNoteLine" : "InvoiceLine";
+    const QString qty = credit ? "CreditedQuantity" : "InvoicedQuantity";
+    for (const QString& l : lines) {
+        const QStringList f = l.split('|');
+        x += "<cac:" + line + "><cbc:ID>1</cbc:ID><cbc:" + qty + ">" + f[1] + "</cbc:" + qty + ">";
+        if (!f[4].isEmpty())
+            x += "<cbc:LineExtensionAmount currencyID=\"EUR\">" + f[4] + "</cbc:LineExtensionAmount>";
+        x += "<cac:Item><cbc:Name>" + f[0] + "</cbc:Name><cac:ClassifiedTaxCategory><cbc:Percent>" + f[3] +
+             "</cbc:Percent></cac:ClassifiedTaxCategory></cac:Item><cac:Price><cbc:PriceAmount "
+             "currencyID=\"EUR\">" +
+             f[2] + "</cbc:PriceAmount></cac:Price></cac:" + line + ">";
+    }
+    x += "</" + root + ">";
+    return x.toUtf8();
+}
+
+// The booked lines as "text|quantity|price|code", joined by "; ".
+QString describe(const QList<Regel>& regels) {
+    QStringList out;
+    for (const Regel& r : regels)
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(r.omschrijving, fmt_decimaal(r.aantal, 3), fmt_decimaal(r.prijs, 2), r.btw_tarief);
+    return out.join("; ");
+}
+
 int count_invoices() {
     return get_db().scalar("SELECT COUNT(*) FROM facturen").toInt();
 }
@@ -72,6 +127,11 @@ private slots:
     void totals_that_differ_are_shown();
     void bad_input_data();
     void bad_input();
+    void booked_as_the_file_says_data();
+    void booked_as_the_file_says();
+    void editor_books_the_files_net_and_notes();
+    void supplier_without_a_name_is_never_offered();
+    void deep_nesting_is_refused_quickly();
 };
 
 void TestUblImport::own_export_reads_back_as_the_same_invoice() {
@@ -212,6 +272,154 @@ void TestUblImport::bad_input() {
     QCOMPARE(dlg.regels().size(), 1);
     QCOMPARE(dlg.datum_edit->date(), date);
     QVERIFY(dlg._bijlage_pad.isNull());
+}
+
+void TestUblImport::booked_as_the_file_says_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("booked");     // the editor's lines, or "fout: <part of the refusal>"
+    QTest::addColumn<QStringList>("differ"); // a part of each difference shown
+    const QStringList ok_totals{"LineExtensionAmount=1039.00", "TaxExclusiveAmount=1039.00",
+                                "TaxInclusiveAmount=1257.19", "PayableAmount=1257.19"};
+    QTest::newRow("consistent lines go as they are")
+        << supplier_ubl({"Advies|8|120.00|21|960.00", "Boek|2|39.50|21|79.00"}, ok_totals)
+        << "Advies|8.000|120.00|21%; Boek|2.000|39.50|21%" << QStringList();
+    QTest::newRow("payable raised by 1000")
+        << supplier_ubl({"Advies|8|120.00|21|960.00", "Boek|2|39.50|21|79.00"},
+                        {"TaxExclusiveAmount=1039.00", "TaxInclusiveAmount=1257.19", "PayableAmount=2257.19"})
+        << "Advies|8.000|120.00|21%; Boek|2.000|39.50|21%"
+        << QStringList{"Te betalen: in het bestand € 2.257,19"};
+    QTest::newRow("every total that differs is shown")
+        << supplier_ubl({"Advies|1|100.00|21|100.00"},
+                        {"LineExtensionAmount=90.00", "AllowanceTotalAmount=5.00", "ChargeTotalAmount=6.00",
+                         "TaxExclusiveAmount=101.00", "TaxInclusiveAmount=122.00", "PayableAmount=123.00"})
+        << "Advies|1.000|100.00|21%" << QStringList{"Som van de regels", "Kortingen",        "Toeslagen",
+                                                    "Totaal excl. BTW",  "Totaal incl. BTW", "Te betalen"};
+    QTest::newRow("line amount other than quantity x price")
+        << supplier_ubl({"Advies|2|100.00|21|150.00"}, {"TaxExclusiveAmount=150.00"})
+        << "2 × € 100,00 Advies|1.000|150.00|21%" << QStringList{"Regel 1 (Advies): in het bestand € 150,00"};
+    QTest::newRow("discount line nets into one line per rate")
+        << supplier_ubl({"Advies|8|120.00|21|960.00", "Korting|1|-150.00|21|-150.00", "Boek|2|39.50|9|79.00"},
+                        {"TaxExclusiveAmount=889.00", "PayableAmount=1066.21"})
+        << "Regels btw 21% na korting (zie notities)|1.000|810.00|21%; Boek|2.000|39.50|9%" << QStringList();
+    QTest::newRow("quantities with three decimals")
+        << supplier_ubl({"Uren|0.333|120.00|21|39.96", "Zand|1.125|10.00|9|11.25"},
+                        {"TaxExclusiveAmount=51.21"})
+        << "0,333 × € 120,00 Uren|1.000|39.96|21%; 1,125 × € 10,00 Zand|1.000|11.25|9%" << QStringList();
+    QTest::newRow("document allowance and charge")
+        << supplier_ubl({"Advies|1|100.00|21|100.00"},
+                        {"AllowanceTotalAmount=10.00", "ChargeTotalAmount=5.00", "TaxExclusiveAmount=95.00",
+                         "TaxInclusiveAmount=114.95"},
+                        "Leverancier BV", {"false|10.00|21|Vaste klant", "true|5.00|21|Vracht"})
+        << "Regels btw 21% na korting (zie notities)|1.000|95.00|21%" << QStringList();
+    QTest::newRow("charge alone is a line of its own")
+        << supplier_ubl({"Advies|1|100.00|21|100.00"},
+                        {"ChargeTotalAmount=5.00", "TaxExclusiveAmount=105.00"}, "Leverancier BV",
+                        {"true|5.00|9|Vracht"})
+        << "Advies|1.000|100.00|21%; Vracht|1.000|5.00|9%" << QStringList();
+    QTest::newRow("supplier's credit note")
+        << supplier_ubl({"Retour|1|100.00|21|100.00"}, {}, "Leverancier BV", {}, true) << "fout: creditnota"
+        << QStringList();
+    QTest::newRow("discounts larger than the lines")
+        << supplier_ubl({"Advies|1|100.00|21|100.00", "Korting|1|-150.00|21|-150.00"}, {})
+        << "fout: kortingen bij btw 21%" << QStringList();
+    QTest::newRow("VAT rate the program does not know")
+        << supplier_ubl({"Melk|1|1.00|6|1.00"}, {}) << "fout: btw-tarief van 6%" << QStringList();
+    QTest::newRow("line larger than a line holds") << supplier_ubl({"Pand|1|2000000.00|21|2000000.00"}, {})
+                                                   << "fout: hoogste bedrag van een regel" << QStringList();
+    QTest::newRow("amount out of all proportion")
+        << supplier_ubl({"X|1|1e300|21|"}, {}) << "fout: 10 miljard" << QStringList();
+}
+
+void TestUblImport::booked_as_the_file_says() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, booked);
+    QFETCH(QStringList, differ);
+    const UblLeesResultaat r = lees_ubl(xml);
+    if (!r.factuur) {
+        QVERIFY2(booked.startsWith("fout: ") && r.fout.contains(booked.mid(6)), qPrintable(r.fout));
+        return;
+    }
+    const UblBoeking b = ubl_boeking(*r.factuur);
+    if (booked.startsWith("fout: ")) {
+        QVERIFY2(b.fout.contains(booked.mid(6)), qPrintable(b.fout));
+        QVERIFY(b.regels.isEmpty());
+        return;
+    }
+    QVERIFY2(b.fout.isEmpty(), qPrintable(b.fout));
+    QCOMPARE(describe(b.regels), booked);
+    QCOMPARE(r.factuur->afwijkingen.size(), differ.size());
+    for (int i = 0; i < differ.size(); ++i)
+        QVERIFY2(r.factuur->afwijkingen[i].contains(differ[i]), qPrintable(r.factuur->afwijkingen[i]));
+    // Net and VAT per rate of what is booked are the file's own.
+    qint64 file_net = 0;
+    for (const UblPost& p : r.factuur->posten)
+        file_net += p.bedrag;
+    QCOMPARE(qint64(std::llround(bereken_regels(b.regels).netto * 100)), file_net);
+}
+
+// The discount of the file is booked, not dropped: € 889,00 as the file says, the lines in the notes.
+void TestUblImport::editor_books_the_files_net_and_notes() {
+    TestEnv env;
+    const QString path = env.data_dir() + "/korting.xml";
+    write_all(path, supplier_ubl({"Advies|8|120.00|21|960.00", "Korting vaste klant|1|-150.00|21|-150.00",
+                                  "Boek|2|39.50|21|79.00", "Uren|0.333|120.00|9|39.96"},
+                                 {"TaxExclusiveAmount=928.96", "TaxInclusiveAmount=1119.25"}));
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._importeer_efactuur(path); // the unknown supplier: answered No
+    const Totalen t = bereken_regels(dlg.regels());
+    QCOMPARE(fmt_eur(t.netto), QStringLiteral("€ 928,96"));
+    QCOMPARE(fmt_eur(t.btw), QStringLiteral("€ 190,29"));
+    const QString notes = dlg.notities->toPlainText();
+    QVERIFY2(notes.contains("• Korting vaste klant: 1 × € -150,00 = € -150,00"), qPrintable(notes));
+    QVERIFY(notes.contains("• Advies: 8 × € 120,00 = € 960,00"));
+    QCOMPARE(dlg.regels()[1].omschrijving, QStringLiteral("0,333 × € 120,00 Uren"));
+    dlg._importeer_efactuur(path); // read again: the notes stand once
+    QCOMPARE(dlg.notities->toPlainText().count("Korting vaste klant"), 1);
+
+    // A credit note changes nothing in the editor.
+    write_all(path, supplier_ubl({"Retour|1|100.00|21|100.00"}, {}, "Leverancier BV", {}, true));
+    dlg._importeer_efactuur(path);
+    QCOMPARE(env.prompts().last().title, QStringLiteral("E-factuur"));
+    QVERIFY(env.prompts().last().text.contains("creditnota"));
+    QCOMPARE(fmt_eur(bereken_regels(dlg.regels()).netto), QStringLiteral("€ 928,96"));
+}
+
+void TestUblImport::supplier_without_a_name_is_never_offered() {
+    TestEnv env;
+    const QString path = env.data_dir() + "/naamloos.xml";
+    write_all(path, supplier_ubl({"Advies|1|100.00|21|100.00"}, {}, ""));
+    const int suppliers_before = int(load_leveranciers().size());
+    FactuurDialog dlg(nullptr, "inkoop");
+    dlg._importeer_efactuur(path);
+    for (const auto& asked : env.prompts().asked())
+        QVERIFY2(!asked.text.contains("Aanmaken"), qPrintable(asked.text));
+    QCOMPARE(int(load_leveranciers().size()), suppliers_before);
+    QCOMPARE(dlg.regels().size(), 1);
+}
+
+// Forty thousand levels took 22 seconds while the path text was rebuilt at every element.
+void TestUblImport::deep_nesting_is_refused_quickly() {
+    QByteArray xml = supplier_ubl({}, {});
+    const QByteArray open = "<cac:InvoiceLine>", close = "</cac:InvoiceLine>";
+    QByteArray deep;
+    for (int i = 0; i < 40000; ++i)
+        deep += open;
+    for (int i = 0; i < 40000; ++i)
+        deep += close;
+    xml.insert(xml.lastIndexOf("</Invoice>"), deep);
+    const UblLeesResultaat r = lees_ubl(xml);
+    QVERIFY(!r.factuur);
+    QVERIFY2(r.fout.contains("100 niveaus"), qPrintable(r.fout));
+
+    // Ninety levels still read.
+    xml = supplier_ubl({}, {});
+    deep.clear();
+    for (int i = 0; i < 90; ++i)
+        deep += open;
+    for (int i = 0; i < 90; ++i)
+        deep += close;
+    xml.insert(xml.lastIndexOf("</Invoice>"), deep);
+    QVERIFY2(lees_ubl(xml).factuur, qPrintable(lees_ubl(xml).fout));
 }
 
 QTEST_MAIN(TestUblImport)

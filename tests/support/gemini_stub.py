@@ -29,6 +29,8 @@ ANSWERS = {
     'geen_candidates': (200, json.dumps({'promptFeedback': {'blockReason': 'OTHER'}})),
     'geen_json': (200, json.dumps(candidate('Hier is de factuur: totaal 121 euro.'))),
     'komma': (200, json.dumps(candidate(json.dumps(dict(FACTUUR, totaal='121,00'))))),
+    'reus': (200, json.dumps(candidate(json.dumps(dict(FACTUUR, subtotaal=1e308, totaal=1e308, regels=[
+        {'omschrijving': 'Alles', 'aantal': 1e308, 'prijs_excl': 1e308, 'btw_pct': 21}]))))),
 }
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -498,6 +498,12 @@ void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
         return;
     }
     const UblInkoopfactuur& u = *r.factuur;
+    // What the editor books must be the file's own amounts; what it cannot book stops here.
+    const UblBoeking boeking = ubl_boeking(u);
+    if (!boeking.fout.isEmpty()) {
+        prompts::warning(this, QStringLiteral("E-factuur"), boeking.fout);
+        return;
+    }
     // The attachment first: a PDF that cannot be kept stops the import before anything changes.
     QString bijlage;
     if (!u.pdf.isEmpty()) {
@@ -513,6 +519,11 @@ void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
     const QList<Leverancier> bekend = load_leveranciers();
     if (const auto at = zoek_leverancier(bekend, u.leverancier)) {
         leverancier_id = bekend[*at].id;
+    } else if (u.leverancier.naam.trimmed().isEmpty()) {
+        // A supplier without a name is never made; the user picks one.
+        prompts::information(this, QStringLiteral("Leverancier onbekend"),
+                             QStringLiteral("De e-factuur noemt geen naam van de leverancier. Kies de "
+                                            "leverancier zelf."));
     } else if (prompts::question(this, QStringLiteral("Leverancier onbekend"),
                                  QStringLiteral("Leverancier \"%1\" staat nog niet bij uw leveranciers.\n"
                                                 "Aanmaken met de gegevens uit de e-factuur?")
@@ -541,15 +552,16 @@ void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
             }
     const QDate d = parse_iso_datum(u.datum);
     if (d.isValid()) datum_edit->setDate(d);
-    tabel->set_regels(u.regels);
+    tabel->set_regels(boeking.regels);
     _update_totalen();
-    if (!u.nummer.isEmpty()) {
-        const QString regel = QStringLiteral("Factuurnummer leverancier: ") + u.nummer;
+    QStringList erbij;
+    if (!u.nummer.isEmpty()) erbij << QStringLiteral("Factuurnummer leverancier: ") + u.nummer;
+    if (!boeking.notities.isEmpty()) erbij << boeking.notities.join(QLatin1Char('\n'));
+    for (const QString& regel : erbij) // once, also when the same file is read again
         if (!notities->toPlainText().contains(regel))
             notities->setPlainText(notities->toPlainText().isEmpty()
                                        ? regel
                                        : notities->toPlainText() + QLatin1Char('\n') + regel);
-    }
     if (!bijlage.isEmpty()) {
         _bijlage_pad = bijlage;
         _toon_bijlage();
