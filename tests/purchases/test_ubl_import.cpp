@@ -1,4 +1,5 @@
 #include "core/db.h"
+#include "core/document_totalen.h"
 #include "core/settings.h"
 #include "core/ui/regels_table.h"
 #include "documents/ubl_export.h"
