@@ -73,6 +73,7 @@ void HerinneringenPage::refresh() {
             ->setForeground(dagen_kleur(dagen));
         table->set_text(r, 4, fmt_eur(f.bruto), Qt::AlignRight | Qt::AlignVCenter);
     }
+    table->fit_columns();
 }
 
 void HerinneringenPage::_herinnering(int factuur_id) {
