@@ -16,9 +16,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+// Every scroll area of a page back at its start, so a visit begins at the page's top whatever the
+// last visit left.
+void show_top(QWidget* page) {
+    for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>())
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            bar->setValue(bar->minimum());
+}
+} // namespace
 
 MainWindow::MainWindow() {
     setWindowTitle("Velmora Pro");
@@ -26,13 +37,16 @@ MainWindow::MainWindow() {
     setMinimumSize(960, 640);
     setStyleSheet(STYLE);
 
+    // Built from the window down: a widget that joins the window's tree has its style worked out for
+    // itself and everything under it (each label's text measured anew), so the pages join once, at the
+    // end, rather than with every container around them.
     auto* central = new QWidget;
+    setCentralWidget(central);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(build_sidebar());
-    row->addWidget(build_main_column(), 1);
-    setCentralWidget(central);
+    build_main_column(row);
     // Shown, not yet filled: start-up fills every page right after (refresh_after_start), so the
     // dashboard would otherwise be computed twice.
     show_page("dashboard");
@@ -115,8 +129,9 @@ QWidget* MainWindow::build_sidebar() {
     return sidebar;
 }
 
-QWidget* MainWindow::build_main_column() {
+void MainWindow::build_main_column(QHBoxLayout* row) {
     auto* main_col = new QWidget;
+    row->addWidget(main_col, 1);
     auto* column = new QVBoxLayout(main_col);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -135,6 +150,10 @@ QWidget* MainWindow::build_main_column() {
 
     stack = new QStackedWidget;
     stack->setContentsMargins(24, 24, 24, 24);
+    // No scroll area around the stack: each page fits the window and scrolls on its own (a list in its
+    // table, a long form in its own scroll area), so one page's height or scroll position never
+    // carries over to another.
+    column->addWidget(stack, 1);
     for (const PageEntry& entry : page_registry()) {
         Page* page = entry.make();
         pages.insert(entry.key, page);
@@ -142,12 +161,6 @@ QWidget* MainWindow::build_main_column() {
         connect(page, &Page::figuresChanged, this, &MainWindow::refresh_dashboard);
         connect(page, &Page::settingsChanged, this, &MainWindow::apply_settings);
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(stack);
-    column->addWidget(scroll, 1);
-    return main_col;
 }
 
 void MainWindow::_nav(const QString& key) {
@@ -159,6 +172,7 @@ void MainWindow::_nav(const QString& key) {
         } catch (...) {
             report_current_error(this);
         }
+        show_top(page); // what the refresh filled in, from its top
     }
 }
 
@@ -170,7 +184,10 @@ void MainWindow::show_page(const QString& key) {
     }
     topbar_title->setText(page_title(key));
     current_key_ = key;
-    if (Page* page = pages.value(key)) stack->setCurrentWidget(page);
+    if (Page* page = pages.value(key)) {
+        stack->setCurrentWidget(page);
+        show_top(page);
+    }
 }
 
 void MainWindow::refresh_dashboard() {

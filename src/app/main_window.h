@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -32,7 +33,7 @@ public:
 
 private:
     QWidget* build_sidebar();
-    QWidget* build_main_column();
+    void build_main_column(QHBoxLayout* row);
     void show_names();
     // Marks the entry, sets the title and shows the page, without refreshing it.
     void show_page(const QString& key);

@@ -186,8 +186,9 @@ void TestRegisterTable::lists_fit_the_window_data() {
     QTest::newRow("kosten, laptop") << "kosten" << QSize(1366, 768);
 }
 
-// No sideways scrolling at any window size, and the name or description column is the widest of the
-// text columns; where there is room the other columns show their texts whole.
+// No sideways scrolling at any window size. Where there is room the name or description column is the
+// widest of the text columns and the other columns show their texts whole; in the narrowest window it
+// is the column that gives way first (tests/app/test_page_fit.cpp holds what stays whole there).
 void TestRegisterTable::lists_fit_the_window() {
     QFETCH(QString, key);
     QFETCH(QSize, size);
@@ -207,8 +208,8 @@ void TestRegisterTable::lists_fit_the_window() {
         for (int c = 0; c < buttons; ++c) {
             if (c == stretch || view->model()->index(0, c).data(RegisterDelegate::BadgeRole).isValid())
                 continue;
-            QVERIFY2(view->columnWidth(stretch) > view->columnWidth(c), qPrintable(QString::number(c)));
             if (size.width() < 1366) continue;
+            QVERIFY2(view->columnWidth(stretch) > view->columnWidth(c), qPrintable(QString::number(c)));
             for (int r = 0; r < view->model()->rowCount(); ++r)
                 QVERIFY(view->columnWidth(c) >= view->sizeHintForIndex(view->model()->index(r, c)).width());
         }

@@ -133,6 +133,7 @@ void VoorraadPage::_toon_mutaties(int row) {
         t->set_text(r, 4, fmt_eur(m.waarde()), rechts);
         t->set_text(r, 5, m.omschrijving);
     }
+    t->fit_columns();
     lbl_mutaties->setText(QStringLiteral("Mutaties — ") + card_producten->name_of(*id));
 }
 

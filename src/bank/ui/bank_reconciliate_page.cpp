@@ -7,6 +7,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/achtergrond_delegate.h"
+#include "core/ui/column_fitter.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_table.h"
@@ -157,9 +158,7 @@ void BankReconciliatePage::refresh() {
     lbl_gekoppeld->setText(QStringLiteral("Gekoppeld: %1").arg(gekoppeld));
     lbl_ongekoppeld->setText(QStringLiteral("Ongekoppeld: %1").arg(regels.size() - gekoppeld));
     bank_model->zet(std::move(regels));
-    bank_tabel->ensurePolished();
-    for (int c : {0, 2, 3})
-        bank_tabel->resizeColumnToContents(c);
+    ColumnFitter::fit({ColumnFitter::of(bank_tabel, {.stretch_column = 1})});
 }
 
 void BankReconciliatePage::_on_bank_select() {
@@ -196,9 +195,7 @@ void BankReconciliatePage::_vul_kandidaten(const BankregelRij& regel) {
             for (QTableWidgetItem* c : cellen)
                 c->setBackground(GEKOPPELD_ACHTERGROND);
     }
-    kandidaten->ensurePolished();
-    for (int c : {0, 2, 3})
-        kandidaten->resizeColumnToContents(c);
+    kandidaten->fit_columns();
 }
 
 void BankReconciliatePage::_koppel(int row) {

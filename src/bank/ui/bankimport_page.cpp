@@ -75,12 +75,15 @@ void BankimportPage::_build() {
     btn_import->setFixedHeight(36);
     rij->addWidget(btn_import);
     lay->addLayout(rij);
+    // What an import did shows under its button, in sight whatever the length of the list.
+    lbl_status = label({}, "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
+    lbl_status->setWordWrap(true);
+    lbl_status->setTextFormat(Qt::PlainText);
+    lay->addWidget(lbl_status);
     lay->addWidget(make_divider());
 
     table = _maak_tabel();
     lay->addWidget(table);
-    lbl_status = label({}, "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
-    lay->addWidget(lbl_status);
 
     connect(btn_import, &QPushButton::clicked, this, &BankimportPage::_import_csv);
     connect(btn_export, &QPushButton::clicked, this, &BankimportPage::_export_csv);
@@ -123,9 +126,7 @@ void BankimportPage::refresh() {
         table->set_text(r, 4, b.verwerkt ? QStringLiteral("✓") : QStringLiteral("–"), Qt::AlignCenter);
         table->set_row_buttons(r, {b.verwerkt ? QStringLiteral("terugzetten") : QStringLiteral("verwerkt")});
     }
-    table->ensurePolished();
-    for (int c : {0, 2})
-        table->resizeColumnToContents(c);
+    table->fit_columns();
 }
 
 void BankimportPage::_on_row_button(int id) {

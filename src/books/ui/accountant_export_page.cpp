@@ -26,7 +26,7 @@ void AccountantExportPage::_build() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(12);
 
-    QHBoxLayout* bar = nullptr;
+    FlowLayout* bar = nullptr;
     outer->addWidget(keuze_balk(10, bar));
     bar->addWidget(new QLabel(QStringLiteral("Jaar:")));
     jaar_combo = jaar_keuze();

@@ -18,6 +18,18 @@ QLabel* info_label(const QString& text) {
 }
 } // namespace
 
+namespace {
+// A side of the sheet: 380 px where the page has room for both, narrower where it has not, so the
+// sheet never needs more width than the window gives.
+class BalansKolom : public QWidget {
+public:
+    QSize sizeHint() const override { return {380, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {std::min(380, QWidget::minimumSizeHint().width()), QWidget::minimumSizeHint().height()};
+    }
+};
+} // namespace
+
 BalansPage::BalansPage() {
     _build();
 }
@@ -26,7 +38,7 @@ void BalansPage::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout* bl = nullptr;
+    FlowLayout* bl = nullptr;
     QFrame* bar = keuze_balk(12, bl);
     jaar_en_maand_keuze(bl, QStringLiteral("Maand:"), jaar_, maand_);
     QPushButton* bereken = berekenen_knop();
@@ -142,11 +154,10 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
     l->setContentsMargins(0, 2, 0, 2);
     l->setSpacing(0);
     const auto cel = [&](const QString& tekst, const QString& bedrag, const char* kant) {
-        auto* c = new QWidget;
+        auto* c = new BalansKolom;
         c->setObjectName(kant);
         // The row's background shows through the cell.
         c->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(QLatin1String(kant)));
-        c->setFixedWidth(380);
         auto* cl = new QHBoxLayout(c);
         cl->setContentsMargins(8, 3, 8, 3);
         cl->addWidget(tekst_label(tekst, tekst_stijl), 1);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 BoekjaarDialog::BoekjaarDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Boekjaar afsluiten");
@@ -31,6 +32,13 @@ BoekjaarDialog::BoekjaarDialog(QWidget* parent) : QDialog(parent) {
     warn->setStyleSheet("background: " LOOK_AMBER_TINT "; color: " LOOK_AMBER_700
                         "; border: 1px solid " LOOK_AMBER_300
                         "; border-radius: 6px; padding: 10px; font-size: 12px;");
+    // Each of its two lines fits whole, so word wrap never leaves a word alone on a line of its own.
+    warn->ensurePolished();
+    int regel = 0;
+    for (const QString& r : warn->text().split(QLatin1Char('\n')))
+        regel = std::max(regel, warn->fontMetrics().horizontalAdvance(r));
+    // Padding and border, and the indent a framed label keeps beside its text.
+    warn->setMinimumWidth(regel + 2 * (10 + 1) + warn->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 4);
     col->addWidget(warn);
     summary = new QLabel;
     summary->setStyleSheet("color: " LOOK_TEXT_SOFT "; font-size: 12px;");

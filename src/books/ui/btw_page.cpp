@@ -122,7 +122,7 @@ void BTWPage::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout* h = nullptr;
+    FlowLayout* h = nullptr;
     QFrame* bar = keuze_balk(10, h);
     h->addWidget(new QLabel(QStringLiteral("Kwartaal:")));
     combo = keuze_combo(110);

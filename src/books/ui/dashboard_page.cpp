@@ -7,7 +7,9 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/register_table.h"
+#include "core/ui/side_by_side.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -38,6 +40,7 @@ QFrame* kpi_kaart(const QString& kleur, const QString& titel, const QString& waa
     auto* f = new QFrame;
     f->setObjectName(QStringLiteral("kpi_") + kleur);
     f->setFixedHeight(110);
+    f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // the cards share their line
     auto* v = new QVBoxLayout(f);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(4);
@@ -107,15 +110,15 @@ void DashboardPage::_build() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(20);
 
-    kaarten = new QHBoxLayout;
-    kaarten->setSpacing(16);
+    // Four cards side by side where they fit, on two lines in a narrow window.
+    kaarten = new FlowLayout(nullptr, 16);
     v->addLayout(kaarten);
     v->addWidget(_bank_kaart());
-    auto* midden = new QHBoxLayout;
-    midden->setSpacing(16);
-    midden->addWidget(_omzet_kaart(), 3);
-    midden->addWidget(_recent_kaart(), 2);
-    v->addLayout(midden);
+    // Side by side where the recent invoices show their numbers and amounts whole beside the sales
+    // card, the list below it where they would not.
+    auto* midden = new SideBySide(_omzet_kaart(), 3, _recent_kaart(), 2, 900);
+    midden->box()->setSpacing(16);
+    v->addWidget(midden);
     v->addWidget(_samenvattingen());
     v->addStretch();
     outer->addWidget(inhoud_vlak(inhoud));
@@ -247,12 +250,7 @@ void DashboardPage::refresh() {
         recent->set_text(r, 2, fmt_eur(f.bruto), Qt::AlignRight | Qt::AlignVCenter);
         recent->set_badge(r, 3, f.status);
     }
-    recent->ensurePolished();
-    for (int c : {0, 2})
-        recent->resizeColumnToContents(c);
-    for (const DashboardCijfers::Recent& f : d.recent)
-        recent->setColumnWidth(
-            3, std::max(recent->columnWidth(3), RegisterDelegate::badge_cell_width(f.status, 0)));
+    recent->fit_columns();
 
     lbl_omzet->setText(fmt_eur(d.s_net));
     lbl_kosten->setText(fmt_eur(d.p_net));

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/flow_layout.h"
 #include "core/ui/page.h"
 
 class QComboBox;
@@ -14,7 +15,7 @@ public:
     explicit DashboardPage(QWidget* parent = nullptr);
     void refresh() override;
 
-    QHBoxLayout* kaarten = nullptr; // the four figure cards, made anew on every refresh
+    FlowLayout* kaarten = nullptr; // the four figure cards, made anew on every refresh; they wrap
     QLabel* lbl_bank = nullptr;
     QLabel* lbl_bank_sub = nullptr;
     QComboBox* maand_combo = nullptr; // "Huidig", then "Januari" … "December"

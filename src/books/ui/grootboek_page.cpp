@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/look.h"
 #include "core/money.h"
+#include "core/ui/column_fitter.h"
 #include "core/ui/register_table.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ void GrootboekPage::_build() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(12);
 
-    QHBoxLayout* bar = nullptr;
+    FlowLayout* bar = nullptr;
     outer->addWidget(keuze_balk(12, bar));
     const QDate vandaag = today();
     bar->addWidget(new QLabel(QStringLiteral("Van:")));
@@ -95,6 +96,7 @@ void GrootboekPage::refresh() {
         bereken_grootboek(van->date().toString(Qt::ISODate), tot->date().toString(Qt::ISODate),
                           GrootboekSoort(soort->currentIndex()));
     model->zet(g.posten);
+    ColumnFitter::fit({ColumnFitter::of(tabel, {.stretch_column = 2})});
     lbl_ontvangen->setText(QStringLiteral("Ontvangen: ") + fmt_eur(g.ontvangen));
     lbl_uitgegeven->setText(QStringLiteral("Uitgegeven: ") + fmt_eur(g.uitgegeven));
     lbl_saldo->setText(QStringLiteral("Saldo: ") + fmt_eur(g.saldo));

@@ -74,8 +74,10 @@ void RapportagesPage::_build() {
         tekst->addWidget(
             tekst_label(QString::fromUtf8(titel),
                         QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";")));
-        tekst->addWidget(tekst_label(QString::fromUtf8(omschrijving),
-                                     QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;")));
+        QLabel* uitleg = tekst_label(QString::fromUtf8(omschrijving),
+                                     QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
+        uitleg->setWordWrap(true); // a narrow window wraps it rather than pushing the button out
+        tekst->addWidget(uitleg);
         h->addLayout(tekst, 1);
         auto* knop = new QPushButton(QStringLiteral("⬇ PDF exporteren"));
         knop->setObjectName(QStringLiteral("btn_primary"));

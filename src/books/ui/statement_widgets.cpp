@@ -15,10 +15,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QFrame* keuze_balk(int spacing, QHBoxLayout*& layout) {
+QFrame* keuze_balk(int spacing, FlowLayout*& layout) {
     auto* bar = new QFrame;
     bar->setObjectName(QStringLiteral("card"));
-    layout = new QHBoxLayout(bar);
+    layout = new FlowLayout(bar, spacing);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(spacing);
     return bar;
@@ -46,7 +46,7 @@ QComboBox* maand_keuze() {
     return combo;
 }
 
-void jaar_en_maand_keuze(QHBoxLayout* bar, const QString& maand_label, QComboBox*& jaar, QComboBox*& maand) {
+void jaar_en_maand_keuze(QLayout* bar, const QString& maand_label, QComboBox*& jaar, QComboBox*& maand) {
     bar->addWidget(new QLabel(QStringLiteral("Jaar:")));
     jaar = jaar_keuze();
     bar->addWidget(jaar);

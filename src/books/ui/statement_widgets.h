@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ui/flow_layout.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -16,10 +18,10 @@ class QWidget;
 // Pieces shared by the statement pages (VAT return, profit and loss, balance sheet).
 
 // The choice bar above a statement: a `card` frame with margins 16, 10, 16, 10. Its layout comes back
-// through `layout`.
-QFrame* keuze_balk(int spacing, QHBoxLayout*& layout);
+// through `layout`; it wraps where the page is too narrow for one line.
+QFrame* keuze_balk(int spacing, FlowLayout*& layout);
 // "Jaar:" with the year choice, then the month label with the month choice, added to the bar.
-void jaar_en_maand_keuze(QHBoxLayout* bar, const QString& maand_label, QComboBox*& jaar, QComboBox*& maand);
+void jaar_en_maand_keuze(QLayout* bar, const QString& maand_label, QComboBox*& jaar, QComboBox*& maand);
 // A 30 px high choice list of the given minimum width.
 QComboBox* keuze_combo(int minimum_width);
 // The current year and the five before it, newest first; each item carries its year.

@@ -29,7 +29,7 @@ void WinstVerliesPage::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout* bl = nullptr;
+    FlowLayout* bl = nullptr;
     QFrame* bar = keuze_balk(10, bl);
     jaar_en_maand_keuze(bl, QStringLiteral("Periode:"), jaar_, periode_);
     QPushButton* bereken = berekenen_knop();

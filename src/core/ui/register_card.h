@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
+class ColumnFitter;
 class RegisterTable;
 
 // One card of a register page: a header row with labels at the left, a stretch, then the page's own
@@ -25,8 +26,9 @@ public:
         int button_spacing = 4;
         int header_margin = 12; // above and below the header row; 16 at the sides
         QList<RowButton> buttons{RowButton::bewerk(), RowButton::wis()};
-        int button_column = 140;    // at least; wider when the painted buttons need more
-        int max_fitted_width = 240; // the most fit_columns gives a column; 0 for no limit
+        int button_column = 140;       // at least; wider when the painted buttons need more
+        int max_fitted_width = 240;    // the most fit_columns gives a free-text column; 0 for no limit
+        QList<int> hide_when_narrow{}; // columns a window too narrow for the figures leaves out
     };
     // A card with its own RegisterTable, filled by the page.
     RegisterCard(QWidget* page, const QStringList& headers, const Look& look);
@@ -43,12 +45,10 @@ public:
     void add_control(QWidget* widget);
     QPushButton* add_primary_button(const QString& text, int height);
 
-    // Widens every column but the stretching one and the buttons to its widest text or badge (up to
-    // the look's limit), never below the width it was built with, so e-mail addresses, amounts and
-    // late markers are not cut off. Where the card is too narrow for all of that (the window at its
-    // least width included) the widest fits give way first, so the stretching column keeps a readable
-    // width and the table never scrolls sideways. Pages call it after filling the table. Cards
-    // fitted together share their widths, so the columns of stacked lists line up.
+    // Fits the columns to their texts (ColumnFitter): numbers, dates, amounts and statuses whole, the
+    // free text giving way, the table never scrolling sideways; refitted whenever the card's width
+    // changes. Pages call it after filling the table. Cards fitted together share their widths, so
+    // the columns of stacked lists line up.
     void fit_columns();
     static void fit_columns(const QList<RegisterCard*>& cards);
 
@@ -63,23 +63,12 @@ signals:
     // A row button was clicked: its key ("bewerk", "wis", ...) and the row's id.
     void rowAction(const QString& key, int id);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     RegisterCard(QWidget* page, QTableView* view, const Look& look);
-    // Sets the group's widths from the last fit for the card's present width.
-    void apply_fitted_widths();
 
     QHBoxLayout* header_ = nullptr;
     int left_count_ = 0;
     Look look_;
-    QList<int> heading_widths_; // what the table gave each column for its heading
-    QList<int> built_widths_;   // taken at the first fit, after the page has set its own widths
-    // The last fit: the cards fitted together, and per column the least and the wanted width.
-    QList<RegisterCard*> group_;
-    QList<int> floors_;
-    QList<int> wants_;
+    ColumnFitter* fitter_ = nullptr;
     QTableView* view_;
 };

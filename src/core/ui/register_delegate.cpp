@@ -12,9 +12,11 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 constexpr int BUTTON_PADDING = 8;
+constexpr int ICON_PADDING = 5;  // beside an icon shown in place of the text
 constexpr int BUTTON_MARGIN = 4; // least space between the buttons and the cell's edges
 
 QFont button_font(bool bold) {
@@ -53,12 +55,23 @@ void pill(QPainter* p, const QRect& r, int radius, const QColor& bg, const QColo
     p->drawText(r, Qt::AlignCenter, text);
 }
 
-QList<int> button_widths(const QList<RowButton>& buttons) {
+bool shows_icon(const RowButton& b, bool compact) {
+    return compact && !b.icon.isEmpty();
+}
+
+QString label(const RowButton& b, bool compact) {
+    return shows_icon(b, compact) ? b.icon : b.text;
+}
+
+QList<int> button_widths(const QList<RowButton>& buttons, bool compact) {
     QList<int> widths;
-    for (const RowButton& b : buttons)
-        widths << (b.width > 0 ? b.width
-                               : QFontMetrics(button_font(b.bold)).horizontalAdvance(b.text) +
-                                     2 * BUTTON_PADDING + 2);
+    for (const RowButton& b : buttons) {
+        const QFontMetrics fm(button_font(b.bold));
+        if (shows_icon(b, compact))
+            widths << fm.horizontalAdvance(b.icon) + 2 * ICON_PADDING + 2;
+        else
+            widths << (b.width > 0 ? b.width : fm.horizontalAdvance(b.text) + 2 * BUTTON_PADDING + 2);
+    }
     return widths;
 }
 
@@ -102,9 +115,27 @@ RegisterDelegate::RegisterDelegate(QTableView* view)
 
 void RegisterDelegate::set_buttons(const QList<RowButton>& buttons, int column_width) {
     buttons_ = buttons;
+    full_width_ = column_width;
+    compact_ = false;
     const int last = view_->model()->columnCount() - 1;
     view_->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Fixed);
     view_->setColumnWidth(last, column_width);
+}
+
+bool RegisterDelegate::can_compact() const {
+    return std::any_of(buttons_.begin(), buttons_.end(),
+                       [](const RowButton& b) { return !b.icon.isEmpty(); });
+}
+
+int RegisterDelegate::compact_width() const {
+    return std::min(full_width_, button_cell_width(buttons_, button_spacing_, true));
+}
+
+void RegisterDelegate::set_compact(bool compact) {
+    if (buttons_.isEmpty()) return;
+    compact_ = compact && can_compact();
+    view_->setColumnWidth(view_->model()->columnCount() - 1, compact_ ? compact_width() : full_width_);
+    viewport_->update();
 }
 
 void RegisterDelegate::set_button_metrics(int height, int spacing) {
@@ -145,20 +176,21 @@ QRect RegisterDelegate::button_rect(int row, const QString& key) const {
     const qsizetype at = buttons_of_row(row).indexOf(key);
     if (at < 0) return {};
     const QModelIndex cell = view_->model()->index(row, view_->model()->columnCount() - 1);
-    return button_rects(view_->visualRect(cell), looks_of(cell), button_height_, button_spacing_).value(at);
+    return button_rects(view_->visualRect(cell), looks_of(cell), button_height_, button_spacing_, compact_)
+        .value(at);
 }
 
 int RegisterDelegate::button_at(const QModelIndex& cell, const QRect& rect, const QPoint& pos) const {
     if (!is_button_cell(cell)) return -1;
-    const QList<QRect> rects = button_rects(rect, looks_of(cell), button_height_, button_spacing_);
+    const QList<QRect> rects = button_rects(rect, looks_of(cell), button_height_, button_spacing_, compact_);
     for (int i = 0; i < rects.size(); ++i)
         if (rects[i].contains(pos)) return i;
     return -1;
 }
 
 QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QList<RowButton>& buttons, int height,
-                                            int spacing) {
-    const QList<int> widths = button_widths(buttons);
+                                            int spacing, bool compact) {
+    const QList<int> widths = button_widths(buttons, compact);
     int x = cell.left() + std::max(BUTTON_MARGIN, (cell.width() - buttons_total(widths, spacing)) / 2);
     const int y = cell.top() + (cell.height() - height) / 2;
     QList<QRect> rects;
@@ -169,8 +201,8 @@ QList<QRect> RegisterDelegate::button_rects(const QRect& cell, const QList<RowBu
     return rects;
 }
 
-int RegisterDelegate::button_cell_width(const QList<RowButton>& buttons, int spacing) {
-    return buttons_total(button_widths(buttons), spacing) + 2 * BUTTON_MARGIN;
+int RegisterDelegate::button_cell_width(const QList<RowButton>& buttons, int spacing, bool compact) {
+    return buttons_total(button_widths(buttons, compact), spacing) + 2 * BUTTON_MARGIN;
 }
 
 int RegisterDelegate::badge_cell_width(const QString& status, int late_days) {
@@ -196,10 +228,11 @@ void RegisterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setRenderHint(QPainter::Antialiasing);
     if (button_cell) {
         const QList<RowButton> looks = looks_of(index);
-        const QList<QRect> rects = button_rects(option.rect, looks, button_height_, button_spacing_);
+        const QList<QRect> rects =
+            button_rects(option.rect, looks, button_height_, button_spacing_, compact_);
         for (int i = 0; i < looks.size(); ++i)
             pill(painter, rects[i], 4, QColor(looks[i].background), QColor(looks[i].border),
-                 QColor(looks[i].color), button_font(looks[i].bold), looks[i].text);
+                 QColor(looks[i].color), button_font(looks[i].bold), label(looks[i], compact_));
     } else {
         paint_badge(painter, option.rect, status.toString(), index.data(LateDaysRole).toInt());
     }
@@ -227,7 +260,11 @@ bool RegisterDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip) {
         const int at = button_at(index, option.rect, event->pos());
-        const QString tip = at >= 0 ? looks_of(index).at(at).tooltip : QString();
+        QString tip;
+        if (at >= 0) {
+            const RowButton b = looks_of(index).at(at);
+            tip = b.tooltip.isEmpty() && shows_icon(b, compact_) ? b.text : b.tooltip;
+        }
         if (!tip.isEmpty()) {
             QToolTip::showText(event->globalPos(), tip, view->viewport());
             return true;

@@ -10,10 +10,10 @@ class QTableView;
 // pages never depend on what the button says.
 struct RowButton {
     RowButton(QString key, QString text, QString background, QString color, QString border, int width = 0,
-              bool bold = true, QString tooltip = {})
+              bool bold = true, QString tooltip = {}, QString icon = {})
         : key(std::move(key)), text(std::move(text)), background(std::move(background)),
           color(std::move(color)), border(std::move(border)), width(width), bold(bold),
-          tooltip(std::move(tooltip)) {}
+          tooltip(std::move(tooltip)), icon(std::move(icon)) {}
 
     QString key;
     QString text;
@@ -23,9 +23,14 @@ struct RowButton {
     int width; // fixed width; 0 fits the text
     bool bold; // semi-bold unless a register says otherwise
     QString tooltip;
+    QString icon; // what the button shows in a narrow window, its text then the tooltip; empty: the text
 
-    static RowButton bewerk() { return {"bewerk", "Bewerk", LOOK_BLUE_100, LOOK_BLUE_700, LOOK_BLUE_300}; }
-    static RowButton wis() { return {"wis", "Wis", LOOK_RED_100, LOOK_RED_700, LOOK_RED_300}; }
+    static RowButton bewerk() {
+        return {"bewerk", "Bewerk", LOOK_BLUE_100, LOOK_BLUE_700, LOOK_BLUE_300, 0, true, {}, "✎"};
+    }
+    static RowButton wis() {
+        return {"wis", "Wis", LOOK_RED_100, LOOK_RED_700, LOOK_RED_300, 0, true, {}, "✕"};
+    }
 };
 
 // Paints a register's status badges and, in the last column, its row buttons, from the data of
@@ -51,6 +56,13 @@ public:
     const QList<RowButton>& buttons() const { return buttons_; }
     // Height of the painted row buttons and the space between them (24 and 4 unless set).
     void set_button_metrics(int height, int spacing);
+    // In a narrow window the buttons that have an icon show it instead of their text (which becomes
+    // their tooltip), and the last column narrows to fit them.
+    void set_compact(bool compact);
+    bool compact() const { return compact_; }
+    bool can_compact() const;
+    int full_width() const { return full_width_; }
+    int compact_width() const;
 
     QStringList buttons_of_row(int row) const;
     // Where a row's button is drawn (viewport coordinates); empty when the row has no such button.
@@ -65,9 +77,9 @@ public:
 
     // Rectangles of the buttons inside a cell, in the order given, `height` high and `spacing` apart.
     static QList<QRect> button_rects(const QRect& cell, const QList<RowButton>& buttons, int height = 24,
-                                     int spacing = 4);
+                                     int spacing = 4, bool compact = false);
     // The cell width the buttons need side by side, margins included.
-    static int button_cell_width(const QList<RowButton>& buttons, int spacing);
+    static int button_cell_width(const QList<RowButton>& buttons, int spacing, bool compact = false);
     // The cell width a badge (with its late marker when late_days > 0) needs, margins included.
     static int badge_cell_width(const QString& status, int late_days);
 
@@ -91,4 +103,6 @@ private:
     QList<RowButton> buttons_;
     int button_height_ = 24;
     int button_spacing_ = 4;
+    int full_width_ = 0;
+    bool compact_ = false;
 };

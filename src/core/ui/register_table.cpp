@@ -1,21 +1,15 @@
 #include "core/ui/register_table.h"
 
+#include "core/ui/column_fitter.h"
+
 #include <QHeaderView>
 
 namespace {
 // The header style (11 px bold, letter spacing 1 px, padding 12 px each side) is wider than Qt's
 // default column; no heading should be cut off where a page leaves the width to the table.
 void fit_header_widths(QTableView* view) {
-    QFont font;
-    font.setPixelSize(11);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    const QFontMetrics fm(font);
-    const QAbstractItemModel* model = view->model();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString heading = model->headerData(c, Qt::Horizontal).toString();
-        view->setColumnWidth(c, std::max(view->columnWidth(c), fm.horizontalAdvance(heading) + 2 * 12 + 4));
-    }
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        view->setColumnWidth(c, std::max(view->columnWidth(c), ColumnFitter::heading_width(view, c)));
 }
 
 QTableWidgetItem* item_at(QTableWidget* table, int row, int column) {
@@ -31,6 +25,9 @@ QTableWidgetItem* item_at(QTableWidget* table, int row, int column) {
 RegisterTable::RegisterTable(const QStringList& headers, QWidget* parent) : QTableWidget(parent) {
     setColumnCount(int(headers.size()));
     setHorizontalHeaderLabels(headers);
+    // A heading a narrow window cuts can still be read whole.
+    for (int c = 0; c < columnCount(); ++c)
+        if (!headers[c].isEmpty()) horizontalHeaderItem(c)->setToolTip(headers[c]);
     apply_look(this);
 }
 
@@ -67,6 +64,13 @@ void RegisterTable::fit_column_to(int column, const QStringList& texts) {
     for (const QString& t : texts)
         widest = std::max(widest, fontMetrics().horizontalAdvance(t));
     setColumnWidth(column, std::max(columnWidth(column), widest + 2 * 12 + 4)); // item padding 12 px
+}
+
+void RegisterTable::fit_columns() {
+    int stretch = -1;
+    for (int c = 0; c < columnCount() && stretch < 0; ++c)
+        if (horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch) stretch = c;
+    ColumnFitter::fit({ColumnFitter::of(this, {stretch, 240})});
 }
 
 QTableWidgetItem* RegisterTable::set_text(int row, int column, const QString& text, Qt::Alignment alignment) {

@@ -23,6 +23,9 @@ public:
     // The last column paints these buttons in every row (unless a row names its own subset).
     void set_buttons(const QList<RowButton>& buttons, int column_width);
     void set_row_buttons(int row, const QStringList& keys);
+    // Fits the columns to their texts as a RegisterCard does (ColumnFitter), the column the page set to
+    // stretch taking the spare width; refitted when the table's width changes. Call after filling.
+    void fit_columns();
     // Widens a column so each of these texts fits in a cell (for columns with a known set of values).
     void fit_column_to(int column, const QStringList& texts);
 

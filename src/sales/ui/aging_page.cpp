@@ -95,4 +95,5 @@ void AgingPage::_vul(RegisterTable* t, const QList<OpenstaandeFactuur>& rijen) {
         kleur_dagen(t->set_text(r, 4, QString::number(dagen), Qt::AlignCenter), dagen);
         t->set_text(r, 5, f.status);
     }
+    t->fit_columns();
 }

@@ -28,7 +28,7 @@ void CreditnotasPage::_build() {
                              .header_margin = 10,
                              .buttons = {RowButton::bewerk(),
                                          {"ubl", "📤 UBL", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300,
-                                          0, true, "Als e-factuur (UBL) opslaan"},
+                                          0, true, "Als e-factuur (UBL) opslaan", "📤"},
                                          RowButton::wis()}});
     card->delegate()->set_button_metrics(28, 4);
     table = card->table();

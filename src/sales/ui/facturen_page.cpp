@@ -35,16 +35,25 @@ FacturenPage::FacturenPage(const QString& type, QWidget* parent) : Page(parent),
 
 RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kleur, QLabel*& totaal) {
     const bool inkoop = ftype == QLatin1String("inkoop");
-    QList<RowButton> knoppen{RowButton::bewerk(),
-                             {"pdf", "PDF", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300},
-                             {"print", "Print", LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, 0, false}};
+    QList<RowButton> knoppen{
+        RowButton::bewerk(),
+        {"pdf", "PDF", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300},
+        {"print", "Print", LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, 0, false, {}, "🖨"}};
     if (inkoop)
         knoppen.append(
             {"bijlage", "📎", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true, "PDF bijlage openen"});
     else
-        knoppen << RowButton{"ubl", "📤 UBL", LOOK_VIOLET_100,          LOOK_VIOLET_700, LOOK_VIOLET_300,
-                             0,     true,    "E-factuur (UBL) opslaan"}
-                << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300};
+        knoppen << RowButton{"ubl",
+                             "📤 UBL",
+                             LOOK_VIOLET_100,
+                             LOOK_VIOLET_700,
+                             LOOK_VIOLET_300,
+                             0,
+                             true,
+                             "E-factuur (UBL) opslaan",
+                             "📤"}
+                << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300, 0, true,
+                             {},     "✉"};
     knoppen.append(RowButton::wis());
     auto* card = new RegisterCard(this,
                                   {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
@@ -54,7 +63,10 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
                                    .header_margin = 10,
                                    .buttons = knoppen,
                                    .button_column = inkoop ? 220 : 280,
-                                   .max_fitted_width = 0});
+                                   .max_fitted_width = 0,
+                                   // The net and the VAT are in the editor; a narrow window shows the
+                                   // total whole rather than all three cut.
+                                   .hide_when_narrow = {3, 4}});
     card->add_title(titel, kleur);
     totaal = card->add_info_label({}, kleur);
     RegisterTable* t = card->table();

@@ -117,6 +117,7 @@ void HerinneringenPage::refresh() {
                                                 : QStringLiteral("Rentetabel: ") + rente.fout +
                                                       QStringLiteral(" De ingebouwde rentes zijn gebruikt."));
     rente_melding->setVisible(!rente.fout.isEmpty());
+    table->fit_columns();
 }
 
 void HerinneringenPage::_herinnering(int factuur_id) {

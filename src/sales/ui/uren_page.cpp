@@ -4,6 +4,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_table.h"
 #include "sales/facturen_store.h"
@@ -71,7 +72,7 @@ void UrenPage::_build() {
     outer->setSpacing(8);
 
     QFrame* filters = card_frame(this);
-    auto* bar = new QHBoxLayout(filters);
+    auto* bar = new FlowLayout(filters); // wraps where the page is too narrow for one line
     bar->setContentsMargins(16, 8, 16, 8);
     bar->setSpacing(10);
     bar->addWidget(new QLabel(QStringLiteral("Klant:")));
@@ -189,6 +190,7 @@ void UrenPage::refresh() {
         status->setFont(status_font);
     }
     table->setUpdatesEnabled(true);
+    table->fit_columns();
 
     const UrenTotaal totaal = uren_totaal(rijen);
     lbl_samenvatting->setText(QStringLiteral("%1 regels  |  Totaal: %2 uur  |  %3 excl. BTW")

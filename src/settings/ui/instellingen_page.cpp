@@ -11,6 +11,7 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
+#include "core/ui/side_by_side.h"
 #include "core/ui/style.h"
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
@@ -79,6 +80,14 @@ QPushButton* coloured(const QString& text, const char* style) {
     return b;
 }
 
+// Room for an IBAN of the longest kind (34 characters) in the field's own font, padding included.
+int iban_breedte(QLineEdit* veld) {
+    veld->ensurePolished();
+    const QString voorbeeld = QStringLiteral("NL91ABNA0417164300");
+    const int tekst = veld->fontMetrics().horizontalAdvance(voorbeeld) * 34 / int(voorbeeld.size());
+    return tekst + 2 * 12 + 8; // padding, border and the field's own text margins
+}
+
 void select_text(QComboBox* c, const QString& value) {
     const int i = c->findText(value);
     if (i >= 0) c->setCurrentIndex(i);
@@ -92,12 +101,13 @@ InstellingenPage::InstellingenPage(QWidget* parent) : Page(parent) {
 }
 
 void InstellingenPage::_build() {
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(24, 20, 24, 20);
-    columns->setSpacing(16);
-    auto* left = new QVBoxLayout;
+    // A long form: it scrolls on its own, inside the page, from its top on every visit.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QWidget;
+    auto* left = new QVBoxLayout(form);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(14);
-    columns->addLayout(left, 3);
 
     for (const QString& key : TEXT_KEYS)
         fields.insert(key, line_edit({}));
@@ -126,8 +136,10 @@ void InstellingenPage::_build() {
     b->addWidget(sub);
     add_form_row(b, LABEL_WIDTH,
                  {{"App naam:", fields["app_naam"]}, {"Ondertitel:", fields["app_subtitel"]}});
-    add_form_row(b, LABEL_WIDTH,
-                 {{"BTW-nummer:", fields["bedrijf_btwnr"]}, {"IBAN:", fields["bedrijf_iban"]}});
+    // The IBAN on a line of its own, wide enough to show the longest whole.
+    fields["bedrijf_iban"]->setMinimumWidth(iban_breedte(fields["bedrijf_iban"]));
+    add_form_row(b, LABEL_WIDTH, {{"BTW-nummer:", fields["bedrijf_btwnr"]}});
+    add_form_row(b, LABEL_WIDTH, {{"IBAN:", fields["bedrijf_iban"]}});
 
     left->addWidget(card("Factuur opmaak", b));
     auto* logo_row = new QHBoxLayout;
@@ -248,12 +260,22 @@ void InstellingenPage::_build() {
     preview->setTextFormat(Qt::PlainText);
     preview->setStyleSheet("color: " LOOK_TEXT_MUTED ";");
     preview_scroll->setWidget(preview);
+    preview_scroll->setMinimumHeight(360); // below the form it keeps a preview's height
     r->addWidget(preview_scroll, 1);
     auto* ververs = new QPushButton("🔄  Ververs preview");
     ververs->setObjectName("btn_primary");
     r->addWidget(ververs);
     connect(ververs, &QPushButton::clicked, this, &InstellingenPage::_ververs_preview);
-    columns->addWidget(right, 2);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The preview goes below the form where the page is too narrow for both side by side.
+    auto* kolommen = new SideBySide(form, 3, right, 2);
+    kolommen->box()->setContentsMargins(24, 20, 24, 20);
+    kolommen->box()->setSpacing(16);
+    scroll->setWidget(kolommen);
+    page->addWidget(scroll);
 }
 
 void InstellingenPage::_fill() {
