@@ -311,7 +311,8 @@ void TestPageFit::numbers_dates_and_amounts_stay_whole() {
         const int stretch = stretch_column(view);
         const int buttons = button_column(view);
         for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (c == buttons) continue;
+            // A column the register leaves out when narrow shows its figures elsewhere.
+            if (c == buttons || view->isColumnHidden(c)) continue;
             const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
             if (headings)
                 QVERIFY2(view->columnWidth(c) >= ColumnFitter::heading_width(view, c), qPrintable(heading));

@@ -66,11 +66,11 @@ void RegisterTable::fit_column_to(int column, const QStringList& texts) {
     setColumnWidth(column, std::max(columnWidth(column), widest + 2 * 12 + 4)); // item padding 12 px
 }
 
-void RegisterTable::fit_columns() {
+void RegisterTable::fit_columns(const QList<int>& hide_when_narrow) {
     int stretch = -1;
     for (int c = 0; c < columnCount() && stretch < 0; ++c)
         if (horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch) stretch = c;
-    ColumnFitter::fit({ColumnFitter::of(this, {stretch, 240})});
+    ColumnFitter::fit({ColumnFitter::of(this, {stretch, 240, hide_when_narrow})});
 }
 
 QTableWidgetItem* RegisterTable::set_text(int row, int column, const QString& text, Qt::Alignment alignment) {

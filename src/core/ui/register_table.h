@@ -25,7 +25,8 @@ public:
     void set_row_buttons(int row, const QStringList& keys);
     // Fits the columns to their texts as a RegisterCard does (ColumnFitter), the column the page set to
     // stretch taking the spare width; refitted when the table's width changes. Call after filling.
-    void fit_columns();
+    // `hide_when_narrow`: columns a window too narrow for all the figures leaves out (ColumnFitter).
+    void fit_columns(const QList<int>& hide_when_narrow = {});
     // Widens a column so each of these texts fits in a cell (for columns with a known set of values).
     void fit_column_to(int column, const QStringList& texts);
 

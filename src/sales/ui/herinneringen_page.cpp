@@ -117,7 +117,9 @@ void HerinneringenPage::refresh() {
                                                 : QStringLiteral("Rentetabel: ") + rente.fout +
                                                       QStringLiteral(" De ingebouwde rentes zijn gebruikt."));
     rente_melding->setVisible(!rente.fout.isEmpty());
-    table->fit_columns();
+    // The days open follow from the date: a narrow window shows number, amounts, costs and interest
+    // whole rather than all of them cut.
+    table->fit_columns({3});
 }
 
 void HerinneringenPage::_herinnering(int factuur_id) {
