@@ -1,4 +1,5 @@
 // Creation, seeding and migration of the database at start-up.
+#include "core/bijlagen_store.h"
 #include "core/db.h"
 
 #include <QStringList>
@@ -235,5 +236,11 @@ void init_db() {
         try_exec(db, QString::fromUtf8(sql));
     for (const char* sql : INDEXES)
         db.exec(QString::fromUtf8(sql));
+    // Attachments live inside the administration; files only named by a path are taken in once.
+    maak_bijlagen_tabellen(db);
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS backup_controles (bestand TEXT PRIMARY KEY, grootte INTEGER NOT NULL, "
+        "uitkomst TEXT NOT NULL, gecontroleerd TEXT NOT NULL)");
+    migreer_bijlage_paden(db);
     tx.commit();
 }

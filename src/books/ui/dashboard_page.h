@@ -14,7 +14,8 @@ public:
     explicit DashboardPage(QWidget* parent = nullptr);
     void refresh() override;
 
-    QHBoxLayout* kaarten = nullptr; // the four figure cards, made anew on every refresh
+    QHBoxLayout* kaarten = nullptr;    // the four figure cards, made anew on every refresh
+    QLabel* lbl_backup_fout = nullptr; // the failed automatic backup, hidden once one succeeds
     QLabel* lbl_bank = nullptr;
     QLabel* lbl_bank_sub = nullptr;
     QComboBox* maand_combo = nullptr; // "Huidig", then "Januari" … "December"
