@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/administratie_slot.h"
+#include "app/backup_planner.h"
 #include "app/main_window.h"
 #include "app/setup_wizard.h"
 #include "core/db.h"
@@ -123,6 +124,7 @@ int run_velmora(QApplication& app) {
 
     if (!herstel.isEmpty()) prompts::warning(nullptr, QStringLiteral("Backup terugzetten"), herstel);
     if (aside) tell_settings_set_aside(*aside);
+    controleer_database_bij_start();
     bool read_only = false;
     if (!open_database(slot.uitkomst() == AdministratieSlot::Uitkomst::NietSchrijfbaar, read_only)) return 1;
 
@@ -134,6 +136,11 @@ int run_velmora(QApplication& app) {
         SetupWizard wizard(&window);
         prompts::exec(wizard);
     }
+    bijlagen_na_start(read_only);
     window.refresh_after_start();
-    return app.exec();
+    BackupPlanner backups;
+    if (!read_only) backups.start();
+    const int uitkomst = app.exec();
+    if (!read_only) backups.bij_afsluiten();
+    return uitkomst;
 }

@@ -3,11 +3,16 @@
 #include "books/btw_aangifte.h"
 #include "books/jaar_rapporten.h"
 #include "books/statement_xlsx.h"
+#include "core/bijlagen_store.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
 #include "core/money.h"
+#include "core/platform.h"
+#include "core/zip_archive.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -177,4 +182,40 @@ std::pair<bool, QString> schrijf_accountant_werkmap(const QString& path,
         }
     }
     return werkmap_sluiten(wb, path);
+}
+
+std::pair<bool, QString> schrijf_bijlagen_zip(const QString& path, int jaar) {
+    QList<PeriodeBijlage> lijst;
+    {
+        Db db = get_db();
+        lijst = bijlagen_in_periode(db, QStringLiteral("%1-01-01").arg(jaar),
+                                    QStringLiteral("%1-12-31").arg(jaar));
+    }
+    QList<ZipMember> members;
+    QSet<QString> namen;
+    QString readme = QStringLiteral("Bijlagen bij de administratie van %1, zoals bewaard.\r\n").arg(jaar);
+    for (const PeriodeBijlage& b : lijst) {
+        const QString bron = bijlage_bestand(b.bijlage.sha256);
+        if (!QFileInfo(bron).isFile()) {
+            readme += QStringLiteral("Ontbreekt: %1 %2\r\n").arg(b.document_nummer, b.bijlage.naam);
+            continue;
+        }
+        const QString basis = platform::safe_file_name(
+            QStringLiteral("%1_%2_%3").arg(b.document_datum, b.document_nummer, b.bijlage.naam));
+        QString naam = basis;
+        for (int n = 2; namen.contains(naam); ++n)
+            naam = QStringLiteral("%1 (%2)").arg(basis).arg(n);
+        namen.insert(naam);
+        members.append({naam, bron, -1});
+    }
+    const QString readme_pad =
+        platform::unique_temp_path(QStringLiteral("bijlagen_readme_"), QStringLiteral(".txt"));
+    QFile f(readme_pad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(readme.toUtf8()) < 0) return {false, f.errorString()};
+    f.close();
+    members.prepend({QStringLiteral("README.txt"), readme_pad, 0});
+    auto uitkomst = write_zip(path, members);
+    QFile::remove(readme_pad);
+    if (uitkomst.first) uitkomst.second = path;
+    return uitkomst;
 }

@@ -25,3 +25,8 @@ AccountantBlad btw_blad(int jaar);
 // Writes the sheets, in the order given, into one workbook; (true, path) or (false, the reason).
 // Every text goes into a string cell, so nothing a user typed becomes a formula or a link.
 std::pair<bool, QString> schrijf_accountant_werkmap(const QString& path, const QList<AccountantBlad>& bladen);
+
+// The stored attachments of the year's documents (purchase PDFs, received e-invoices, sales invoices as
+// they left) in one ZIP, named by date, document number and file name. (true, path) or (false, reason);
+// a year without attachments writes an archive with only a README.txt.
+std::pair<bool, QString> schrijf_bijlagen_zip(const QString& path, int jaar);

@@ -1,4 +1,5 @@
 // Creation, seeding and migration of the database at start-up.
+#include "core/bijlagen_store.h"
 #include "core/btw_regeling.h"
 #include "core/db.h"
 
@@ -281,5 +282,11 @@ void init_db() {
     fill_countries_and_kinds(db);
     for (const char* sql : INDEXES)
         db.exec(QString::fromUtf8(sql));
+    // Attachments live inside the administration; files only named by a path are taken in once.
+    maak_bijlagen_tabellen(db);
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS backup_controles (bestand TEXT PRIMARY KEY, grootte INTEGER NOT NULL, "
+        "uitkomst TEXT NOT NULL, gecontroleerd TEXT NOT NULL)");
+    migreer_bijlage_paden(db);
     tx.commit();
 }

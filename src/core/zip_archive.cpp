@@ -1,5 +1,6 @@
 #include "core/zip_archive.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -164,7 +165,10 @@ std::pair<bool, QString> write_zip(const QString& path, const QList<ZipMember>& 
             zip_discard(za);
             return {false, text};
         }
-        zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        if (m.level < 0)
+            zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(m.level));
     }
     if (zip_close(za) != 0) {
         const QString text = zip_text(za);
@@ -250,18 +254,35 @@ template <class Sink> QString read_declared(zip_t* za, const QString& name, qint
     return {};
 }
 
-QString ZipReader::extract(const QString& name, const QString& target_path) const {
+QString ZipReader::extract(const QString& name, const QString& target_path, QByteArray* sha256) const {
     if (!za_) return error_;
     const std::optional<qint64> declared = declared_size(name);
     if (!declared) return QStringLiteral("%1: de grootte ontbreekt in het archief").arg(name);
     QFile out(target_path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("%1: %2").arg(target_path, out.errorString());
-    const QString error = read_declared(za_, name, *declared,
-                                        [&](const char* data, qint64 n) { return out.write(data, n) == n; });
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QString error = read_declared(za_, name, *declared, [&](const char* data, qint64 n) {
+        if (sha256) hash.addData(QByteArrayView(data, n));
+        return out.write(data, n) == n;
+    });
     if (!error.isEmpty()) return error;
     if (!out.flush()) return QStringLiteral("%1: %2").arg(target_path, out.errorString());
+    if (sha256) *sha256 = hash.result();
     return {};
+}
+
+std::pair<QString, QByteArray> ZipReader::sha256(const QString& name) const {
+    if (!za_) return {error_, {}};
+    const std::optional<qint64> declared = declared_size(name);
+    if (!declared) return {QStringLiteral("%1: de grootte ontbreekt in het archief").arg(name), {}};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QString error = read_declared(za_, name, *declared, [&](const char* data, qint64 n) {
+        hash.addData(QByteArrayView(data, n));
+        return true;
+    });
+    if (!error.isEmpty()) return {error, {}};
+    return {QString(), hash.result()};
 }
 
 std::pair<bool, QByteArray> ZipReader::read(const QString& name) const {

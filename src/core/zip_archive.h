@@ -24,6 +24,9 @@ std::optional<QList<ZipEntry>> read_zip(const QString& path, QString* reason);
 struct ZipMember {
     QString name;        // the name inside the archive, with "/" as separator
     QString source_path; // the file whose bytes go in
+    // Deflate level 1..9, 0 for libzip's default; -1 stores the bytes as they are (files that are
+    // compressed already, such as PDFs, gain nothing from deflate).
+    int level = 0;
 };
 
 // Writes the members, deflated and in the given order, into a new archive at path. libzip writes beside
@@ -47,7 +50,10 @@ public:
     // Reads the member whole into target_path (created or replaced); the checksum is verified at the
     // end. Writing stops at the member's stated size: a member that holds more or less than it states
     // is refused. Answers "" or the reason.
-    QString extract(const QString& name, const QString& target_path) const;
+    // With sha256 given, it receives the SHA-256 of what was written.
+    QString extract(const QString& name, const QString& target_path, QByteArray* sha256 = nullptr) const;
+    // The SHA-256 of the member as unpacked, read the same way as extract; (reason, {}) on failure.
+    std::pair<QString, QByteArray> sha256(const QString& name) const;
     // The member whole in memory; (false, reason) when it cannot be read or its checksum is wrong.
     std::pair<bool, QByteArray> read(const QString& name) const;
 

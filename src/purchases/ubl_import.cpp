@@ -348,8 +348,8 @@ std::optional<qsizetype> zoek_leverancier(const QList<Leverancier>& lijst, const
 
 QString bewaar_ubl_pdf(const UblInkoopfactuur& u) {
     if (u.pdf.isEmpty()) return {};
-    const QDir map(QDir(data_dir()).filePath(QStringLiteral("bijlagen")));
-    if (!map.mkpath(QStringLiteral("."))) return {};
+    // Only a run's copy: saving the booking takes it into the attachment store.
+    const QDir map(platform::run_temp_dir());
     QString basis = QFileInfo(u.pdf_naam).completeBaseName();
     if (basis.isEmpty()) basis = u.nummer.isEmpty() ? QStringLiteral("e-factuur") : u.nummer;
     basis = platform::safe_file_name(basis);

@@ -65,6 +65,6 @@ UblBoeking ubl_boeking(const UblInkoopfactuur& factuur);
 // The index of the supplier that the invoice names: by VAT number, then KvK number, then name.
 std::optional<qsizetype> zoek_leverancier(const QList<Leverancier>& leveranciers, const Leverancier& gezocht);
 
-// Keeps the embedded PDF as a file in the data folder's "bijlagen" and returns its path, or an empty
-// text when it cannot be written.
+// Writes the embedded PDF, under its own name, into this run's temporary folder and returns its path, or
+// an empty text when it cannot be written; saving the booking takes it into the attachment store.
 QString bewaar_ubl_pdf(const UblInkoopfactuur& factuur);

@@ -1,5 +1,6 @@
 #include "sales/facturen_store.h"
 
+#include "core/bijlagen_store.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
@@ -43,6 +44,7 @@ std::optional<FactuurRecord> load_factuur(int factuur_id) {
     f.betaaldatum = r->value("betaaldatum");
     f.notities = r->value("notities").toString();
     f.bijlage_pad = r->value("bijlage_pad");
+    if (const auto b = document_bijlage(db, DOC_FACTUUR, factuur_id, SOORT_BIJLAGE)) f.bijlage_naam = b->naam;
     f.regels = load_regels(db, RegelTabel::Factuur, factuur_id);
     return f;
 }
@@ -79,9 +81,27 @@ bool gekozen_weg(Db& db, const char* tabel, const QVariant& gekozen, const QVari
     return bewaard.isNull() || bewaard != gekozen;
 }
 
+// The chosen file goes into the attachment store, inside the invoice's transaction; the path stays as a
+// note of where it came from. The file already taken in is not taken again, also when it is gone since.
 void bewaar_bijlage(Db& db, const FactuurKolommen& k, const FactuurRecord& f, int id) {
-    if (!k.verkoop && !f.bijlage_pad.isNull() && !f.bijlage_pad.toString().isEmpty())
-        db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {f.bijlage_pad.toString(), id});
+    // The links carry the document's date for the retention period.
+    db.exec("UPDATE document_bijlagen SET document_datum = ? WHERE document_type = ? AND document_id = ? AND "
+            "los = 0",
+            {f.datum, DOC_FACTUUR, id});
+    if (k.verkoop) return;
+    const QString pad = f.bijlage_pad.toString();
+    if (!pad.isEmpty()) {
+        const bool al_bewaard =
+            db.scalar("SELECT bijlage_pad FROM facturen WHERE id = ?", {id}).toString() == pad &&
+            document_bijlage(db, DOC_FACTUUR, id, SOORT_BIJLAGE);
+        if (!al_bewaard) {
+            koppel_bijlage(db, DOC_FACTUUR, id, SOORT_BIJLAGE, bewaar_bijlage_bestand(db, pad), f.datum);
+            db.exec("UPDATE facturen SET bijlage_pad = ? WHERE id = ?", {pad, id});
+        }
+    }
+    if (!f.ubl_pad.isEmpty())
+        koppel_bijlage(db, DOC_FACTUUR, id, SOORT_UBL_ONTVANGEN, bewaar_bijlage_bestand(db, f.ubl_pad),
+                       f.datum);
 }
 } // namespace
 
@@ -219,7 +239,8 @@ std::optional<QString> factuur_nummer(int factuur_id) {
 
 QString factuur_bijlage(int factuur_id) {
     Db db = get_db();
-    return db.scalar("SELECT bijlage_pad FROM facturen WHERE id = ?", {factuur_id}).toString();
+    const auto b = document_bijlage(db, DOC_FACTUUR, factuur_id, SOORT_BIJLAGE);
+    return b ? bijlage_kopie_om_te_openen(*b) : QString();
 }
 
 bool is_betaald_of_verwerkt(const QString& status) {

@@ -24,7 +24,12 @@ struct FactuurRecord {
     QString status = QStringLiteral("openstaand");
     QVariant betaaldatum;
     QString notities;
+    // Purchase only. Saving takes the file at bijlage_pad into the administration's attachment store,
+    // unless it is the path already taken in; loading gives the path the file was taken from (or the
+    // old path of a file that was gone) and bijlage_naam, the stored file's name (empty when none).
     QVariant bijlage_pad;
+    QString bijlage_naam;
+    QString ubl_pad;     // a received e-invoice to keep with the booking, as received (empty: none)
     QList<Regel> regels; // in stored order
 };
 
@@ -67,7 +72,7 @@ QStringList wettelijke_waarschuwingen(const Settings& settings, std::optional<in
 
 // The stored invoice number, or nothing when the invoice is gone.
 std::optional<QString> factuur_nummer(int factuur_id);
-// The attached file's path of a purchase booking (empty when none).
+// A read-only copy of the stored attachment of a purchase booking, to open (empty when none is stored).
 QString factuur_bijlage(int factuur_id);
 
 // One row of an invoice list.

@@ -1,10 +1,15 @@
 #include "settings/backup.h"
 
+#include "core/bijlagen_store.h"
 #include "core/db.h"
+#include "core/db_snapshot.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "core/zip_archive.h"
 #include "documents/factuur_layout.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +43,63 @@ QString target_of(const QString& member) {
     for (const QString& ext : LOGO_EXTENSIONS)
         if (member == logo_member(ext))
             return QDir(data_dir()).filePath(QStringLiteral("velmora_logo.") + ext);
+    if (const auto hash = bijlage_van_member(member)) return bijlage_bestand(*hash);
     return {};
+}
+
+struct ManifestRegel {
+    qint64 grootte = 0;
+    QByteArray sha256; // raw
+};
+using Manifest = QHash<QString, ManifestRegel>;
+
+QByteArray sha256_of_file(const QString& path, QString& error) {
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return {};
+    }
+    return hash.result();
+}
+
+// The manifest of an archive, checked against the archive's own list: nullopt and no error for an
+// archive from before manifests.
+std::optional<Manifest> read_manifest(const ZipReader& zip, QString& error) {
+    const QString naam = QString::fromLatin1(BACKUP_MANIFEST);
+    if (!zip.names().contains(naam)) return std::nullopt;
+    const auto fout = [&](const QString& why) {
+        error = QStringLiteral("De backup klopt niet met zijn inhoudsopgave: %1. Er is niets teruggezet.")
+                    .arg(why);
+        return std::nullopt;
+    };
+    const std::optional<qint64> size = zip.declared_size(naam);
+    if (!size || *size > (qint64(16) << 20)) return fout(QStringLiteral("de inhoudsopgave is te groot"));
+    const auto [ok, bytes] = zip.read(naam);
+    if (!ok) return fout(QStringLiteral("de inhoudsopgave is niet leesbaar"));
+    Manifest m;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(bytes.toStdString());
+        for (const auto& e : doc.at("bestanden")) {
+            const QString lid = QString::fromStdString(e.at("naam").get<std::string>());
+            const QByteArray hex = QByteArray::fromStdString(e.at("sha256").get<std::string>());
+            const qint64 grootte = e.at("grootte").get<qint64>();
+            if (hex.size() != 64 || grootte < 0 || m.contains(lid))
+                return fout(QStringLiteral("een ongeldige regel voor %1").arg(lid));
+            m.insert(lid, {grootte, QByteArray::fromHex(hex)});
+        }
+    } catch (const std::exception&) {
+        return fout(QStringLiteral("de inhoudsopgave is geen geldige lijst"));
+    }
+    for (const QString& lid : zip.names()) {
+        if (lid == naam) continue;
+        if (!m.contains(lid)) return fout(QStringLiteral("%1 staat er niet in").arg(lid));
+        if (zip.declared_size(lid) != m.value(lid).grootte)
+            return fout(QStringLiteral("%1 heeft een andere grootte").arg(lid));
+    }
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        if (!zip.names().contains(it.key())) return fout(QStringLiteral("%1 ontbreekt").arg(it.key()));
+    return m;
 }
 
 // A fresh, empty file beside target whose name nothing else uses.
@@ -50,13 +111,18 @@ QString temp_beside(const QString& target, const QString& tag) {
     return f.fileName();
 }
 
-// The restored database must read whole and be one of ours before it replaces the current one.
+// The restored database must pass the integrity check and be one of ours before it replaces the current
+// one.
 QString check_database(const QString& path) {
     try {
         Db db(path);
-        const QString check = db.scalar("PRAGMA quick_check").toString();
+        QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+        QStringList regels;
+        while (next_row(q))
+            regels << q.value(0).toString();
+        const QString check = regels.join(QLatin1Char('\n'));
         if (check != QLatin1String("ok"))
-            return QStringLiteral("De database in de backup is beschadigd: ") + check;
+            return QStringLiteral("De database in de backup is beschadigd: ") + check.left(500);
         for (const char* table : {"facturen", "factuur_regels", "klanten"})
             if (!db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
                         {QString::fromLatin1(table)}))
@@ -141,15 +207,101 @@ QString rename_all(const QList<Move>& moves, QList<Move>& done) {
 } // namespace
 
 std::pair<bool, QString> maak_backup(const QString& zip_path, const QString& logo_pad) {
-    QList<ZipMember> members;
-    const auto add = [&](const QString& name, const QString& path) {
-        if (!path.isEmpty() && QFileInfo(path).isFile()) members.append({name, path});
+    // The database as one moment, beside the archive; it and the manifest go when the archive is done.
+    const QString snapshot = temp_beside(zip_path, QStringLiteral("snapshot"));
+    const QString manifest_pad = temp_beside(zip_path, QStringLiteral("manifest"));
+    const auto opruimen = [&] {
+        QFile::remove(snapshot);
+        QFile::remove(manifest_pad);
     };
-    add(QString::fromLatin1(BACKUP_DB), db_file());
-    add(QString::fromLatin1(BACKUP_SETTINGS), settings_file());
-    add(QString::fromLatin1(BACKUP_LAYOUT), layout_path());
-    if (!logo_pad.isEmpty()) add(logo_member(QFileInfo(logo_pad).suffix().toLower()), logo_pad);
-    return write_zip(zip_path, members);
+    if (snapshot.isEmpty() || manifest_pad.isEmpty()) {
+        opruimen();
+        return {false, QStringLiteral("%1 kan niet worden geschreven.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(zip_path).absolutePath()))};
+    }
+    QList<ZipMember> members;
+    const auto add = [&](const QString& name, const QString& path, int level) {
+        if (!path.isEmpty() && QFileInfo(path).isFile()) members.append({name, path, level});
+    };
+    if (QFileInfo(db_file()).isFile()) {
+        if (const QString error = maak_db_snapshot(snapshot); !error.isEmpty()) {
+            opruimen();
+            return {false, QStringLiteral("De database kan niet worden gekopieerd: ") + error};
+        }
+        // Fast deflate: the database is most of the archive and the time.
+        members.append({QString::fromLatin1(BACKUP_DB), snapshot, 1});
+    }
+    add(QString::fromLatin1(BACKUP_SETTINGS), settings_file(), 0);
+    add(QString::fromLatin1(BACKUP_LAYOUT), layout_path(), 0);
+    if (!logo_pad.isEmpty()) add(logo_member(QFileInfo(logo_pad).suffix().toLower()), logo_pad, 0);
+    // The stored attachments the snapshot names, as they are (mostly PDFs, compressed already).
+    try {
+        Db db(snapshot);
+        if (db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bijlagen'"))
+            for (const QSqlRecord& r : db.rows("SELECT sha256 FROM bijlagen ORDER BY id")) {
+                const QString hash = r.value(0).toString();
+                if (is_sha256(hash)) add(bijlage_member(hash), bijlage_bestand(hash), -1);
+            }
+    } catch (const DbError& e) {
+        opruimen();
+        return {false, QStringLiteral("De kopie van de database kan niet worden gelezen: ") + e.text()};
+    }
+
+    nlohmann::ordered_json lijst = nlohmann::ordered_json::array();
+    for (const ZipMember& m : members) {
+        QString error;
+        const QByteArray hash = sha256_of_file(m.source_path, error);
+        if (!error.isEmpty()) {
+            opruimen();
+            return {false, error};
+        }
+        lijst.push_back({{"naam", m.name.toStdString()},
+                         {"sha256", hash.toHex().toStdString()},
+                         {"grootte", QFileInfo(m.source_path).size()}});
+    }
+    const nlohmann::ordered_json doc{
+        {"programma", "Velmora Pro"},
+        {"gemaakt", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()},
+        {"bestanden", lijst}};
+    const std::string text = doc.dump(2, ' ', true);
+    QFile mf(manifest_pad);
+    if (!mf.open(QIODevice::WriteOnly) || mf.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        opruimen();
+        return {false, mf.errorString()};
+    }
+    mf.close();
+    members.append({QString::fromLatin1(BACKUP_MANIFEST), manifest_pad, 0});
+    auto uitkomst = write_zip(zip_path, members);
+    opruimen();
+    return uitkomst;
+}
+
+QString controleer_backup(const QString& zip_path, bool database) {
+    const ZipReader zip(zip_path);
+    if (!zip.ok()) return QStringLiteral("Het bestand is geen leesbaar ZIP-archief (%1).").arg(zip.error());
+    for (const QString& name : zip.names())
+        if (unsafe_member_name(name))
+            return QStringLiteral("Het archief bevat een ongeldige bestandsnaam (\"%1\").").arg(name);
+    if (!zip.names().contains(QLatin1String(BACKUP_DB))) return GEEN_VELMORA_BACKUP;
+    QString error;
+    const std::optional<Manifest> manifest = read_manifest(zip, error);
+    if (!error.isEmpty()) return error;
+    if (manifest)
+        for (auto it = manifest->cbegin(); it != manifest->cend(); ++it) {
+            const auto [why, hash] = zip.sha256(it.key());
+            if (!why.isEmpty()) return why;
+            if (hash != it->sha256)
+                return QStringLiteral("De backup klopt niet met zijn inhoudsopgave: %1 is veranderd.")
+                    .arg(it.key());
+        }
+    if (!database) return {};
+    const QString temp =
+        platform::unique_temp_path(QStringLiteral("backup_controle_"), QStringLiteral(".db"));
+    if (temp.isEmpty()) return QStringLiteral("Er kan geen tijdelijk bestand worden gemaakt.");
+    error = zip.extract(QString::fromLatin1(BACKUP_DB), temp);
+    if (error.isEmpty()) error = check_database(temp);
+    QFile::remove(temp);
+    return error;
 }
 
 std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
@@ -163,6 +315,9 @@ std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
                                    "teruggezet.")
                         .arg(name)};
     if (!zip.names().contains(QLatin1String(BACKUP_DB))) return {false, GEEN_VELMORA_BACKUP};
+    QString manifest_fout;
+    const std::optional<Manifest> manifest = read_manifest(zip, manifest_fout);
+    if (!manifest_fout.isEmpty()) return {false, manifest_fout};
     if (const QString error = check_space(zip); !error.isEmpty()) return {false, error};
 
     // Extract every known member beside its target; nothing live is touched yet.
@@ -178,6 +333,11 @@ std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
     for (const QString& name : zip.names()) {
         const QString target = target_of(name);
         if (target.isEmpty()) continue;
+        // A stored attachment is named by its content: one already here is the same file.
+        const std::optional<QString> blob = bijlage_van_member(name);
+        if (blob && QFileInfo(target).isFile() && QFileInfo(target).size() == zip.declared_size(name))
+            continue;
+        if (blob) QDir().mkpath(QFileInfo(target).absolutePath());
         const QString temp = temp_beside(target, QStringLiteral("herstel"));
         if (temp.isEmpty()) {
             drop_temps();
@@ -185,9 +345,19 @@ std::pair<bool, QString> zet_backup_terug(const QString& zip_path) {
                                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()))};
         }
         items.append({name, target, temp});
-        if (const QString error = zip.extract(name, temp); !error.isEmpty()) {
+        QByteArray hash;
+        if (const QString error = zip.extract(name, temp, &hash); !error.isEmpty()) {
             drop_temps();
             return {false, error};
+        }
+        const bool klopt = (!manifest || hash == manifest->value(name).sha256) &&
+                           (!blob || hash.toHex() == blob->toLatin1());
+        if (!klopt) {
+            drop_temps();
+            return {false,
+                    QStringLiteral("De backup klopt niet met zijn inhoudsopgave: %1 is veranderd. Er is "
+                                   "niets teruggezet.")
+                        .arg(name)};
         }
         if (name.startsWith(QLatin1String("Boekhoud/velmora_logo."))) logo_target = target;
     }
@@ -306,6 +476,14 @@ HerstelOpruiming ruim_herstel_resten() {
     for (const QString& ext : LOGO_EXTENSIONS)
         opruimen(QDir(data_dir()).filePath(QStringLiteral("velmora_logo.") + ext), true);
     opruimen(layout_path(), true);
+    // Attachments are only ever added by a restore: what it left half-way simply goes.
+    const QDir store(bijlagen_dir());
+    for (const QString& sub : store.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir map(store.filePath(sub));
+        for (const QString& name :
+             map.entryList({QStringLiteral(".*.herstel-*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(map.filePath(name));
+    }
     return uit;
 }
 

@@ -7,19 +7,27 @@
 inline constexpr const char* BACKUP_DB = "Boekhoud/velmora.db";
 inline constexpr const char* BACKUP_SETTINGS = "Boekhoud/velmora_settings.json";
 inline constexpr const char* BACKUP_LAYOUT = "factuur_layout.json";
+// Every other member's name, SHA-256 and size, as JSON; written last.
+inline constexpr const char* BACKUP_MANIFEST = "velmora_manifest.json";
 
 // The refusal of an archive without the database.
 extern const QString GEEN_VELMORA_BACKUP;
 
-// Writes database, settings file, layout file (from the working directory) and the logo at logo_pad into
-// a ZIP at zip_path, each only when it exists. (true, "") or (false, the reason); a failed backup keeps
-// an older file of that name.
+// Writes a snapshot of the database (never the live file), the settings file, the layout file (from the
+// working directory), the logo at logo_pad and the attachment store into a ZIP at zip_path, with a
+// manifest of them. (true, "") or (false, the reason); a failed backup keeps an older file of that name.
 std::pair<bool, QString> maak_backup(const QString& zip_path, const QString& logo_pad);
 
+// Reads the archive whole against its manifest (every member listed, of the listed size and SHA-256)
+// and, with `database` set, checks the integrity of the database in it. "" or the reason. An archive
+// from before manifests passes on its database alone.
+QString controleer_backup(const QString& zip_path, bool database);
+
 // Puts a backup back, all or nothing: the archive is checked whole before any file is touched (safe
-// member names, a database that reads and is ours), the known members are extracted beside their
-// targets and then renamed in, and the restored database is migrated. On failure every file is as it
-// was. (true, "") or (false, the reason).
+// member names, the manifest, a database that passes the integrity check and is ours), the known
+// members are extracted beside their targets and then renamed in, and the restored database is
+// migrated. Stored attachments are only ever added. On failure every file is as it was. (true, "") or
+// (false, the reason).
 std::pair<bool, QString> zet_backup_terug(const QString& zip_path);
 
 // What a restore that was broken off (the program killed half-way) left beside the files it replaces.

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/ui/amount_field.h"
 #include "purchases/ui/kosten_dialog.h"
+#include "settings/automatische_backup.h"
 #include "support/plain_user_rights.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -81,6 +82,8 @@ private slots:
     void unreadable_settings_kept_aside();
     void damaged_database_named_data();
     void damaged_database_named();
+    void damaged_database_offers_newest_good_backup();
+    void gone_attachments_told_once_backup_at_closing();
     void read_only_administration_opens_for_reading_data();
     void read_only_administration_opens_for_reading();
 };
@@ -194,12 +197,66 @@ void TestStartup::damaged_database_named() {
     write_file(db_file(), bytes);
 
     QCOMPARE(start_velmora(), 1);
-    QCOMPARE(env.prompts().titles(), QStringList{"Fout"});
+    // Named at the start check first; without an automatic backup there is nothing to offer.
+    QCOMPARE(env.prompts().titles(), (QStringList{"Database beschadigd", "Fout"}));
+    const QString check = env.prompts().asked().first().text;
+    QVERIFY2(check.startsWith("De database " + QDir::toNativeSeparators(db_file()) + " is beschadigd:") &&
+                 check.contains("Er is geen automatische backup die in orde is."),
+             qPrintable(check));
     const QString text = env.prompts().last().text;
     QVERIFY2(text.startsWith("De database kan niet worden geopend.\n\nHet databasebestand " +
                              QDir::toNativeSeparators(db_file()) + " is beschadigd. Zet een back-up terug"),
              qPrintable(text));
     QCOMPARE(read_file(db_file()), bytes); // left as it was, for whoever tries to rescue it
+}
+
+void TestStartup::damaged_database_offers_newest_good_backup() {
+    TestEnv env;
+    get_db().exec("INSERT INTO klanten (naam) VALUES ('Uit de backup')");
+    const QString map = backup_map(load_settings());
+    const QDateTime toen(QDate(2024, 6, 14), QTime(17, 30));
+    QVERIFY(maak_automatische_backup(map, toen, {}).ok);
+    // A newer one that does not check out is passed over.
+    write_file(QDir(map).filePath(automatische_backup_naam(toen.addSecs(3600))), "geen zip");
+    QByteArray bytes = read_file(db_file());
+    bytes = QByteArray(16384, 'x');
+    write_file(db_file(), bytes);
+
+    env.prompts().answer(true); // put the backup back
+    QCOMPARE(start_velmora(), 0);
+    const QStringList titles = env.prompts().titles();
+    QVERIFY2(titles.size() >= 2 && titles[0] == "Database beschadigd" && titles[1] == "Backup teruggezet",
+             qPrintable(titles.join(", ")));
+    const QString question = env.prompts().asked().first().text;
+    QVERIFY2(question.contains(QDir::toNativeSeparators(db_file())) && question.contains("14-06-2024 17:30"),
+             qPrintable(question));
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM klanten WHERE naam = 'Uit de backup'").toInt(), 1);
+    const QStringList kept = QDir(env.data_dir()).entryList({"velmora-beschadigd-*.db"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(read_file(QDir(env.data_dir()).filePath(kept.first())), bytes);
+}
+
+void TestStartup::gone_attachments_told_once_backup_at_closing() {
+    TestEnv env;
+    Settings s = load_settings();
+    s.set("bedrijf_naam", "Jansen Advies"); // set up, so no wizard
+    save_settings(s);
+    const QString gone = env.path("verhuisd/kpn.pdf");
+    get_db().exec("UPDATE facturen SET bijlage_pad = ? WHERE nummer = 'INK-002'", {gone});
+    const QString map = QDir(env.data_dir()).filePath("backups");
+
+    QCOMPARE(start_velmora(), 0);
+    QCOMPARE(env.prompts().titles(), QStringList{"Bijlagen"});
+    QVERIFY2(env.prompts().last().text.contains("INK-002: " + QDir::toNativeSeparators(gone)),
+             qPrintable(env.prompts().last().text));
+    // Closing made the automatic backup, checked.
+    const QList<AutomatischeBackup> made = automatische_backups(map);
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().controle, QString("ok"));
+
+    env.prompts().clear();
+    QCOMPARE(start_velmora(), 0);
+    QCOMPARE(env.prompts().titles(), QStringList());
 }
 
 void TestStartup::read_only_administration_opens_for_reading_data() {

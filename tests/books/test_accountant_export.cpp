@@ -3,13 +3,17 @@
 #include "books/accountant_export.h"
 #include "books/btw_aangifte.h"
 #include "books/ui/accountant_export_page.h"
+#include "core/bijlagen_store.h"
 #include "core/db.h"
+#include "core/zip_archive.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/xlsx_reader.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QtTest>
 
@@ -75,11 +79,31 @@ void TestAccountantExport::package_holds_five_sheets() {
     page.btn_pakket->click(); // cancelled
     QCOMPARE(env.prompts().last().title, QString("Accountantspakket opslaan"));
     QCOMPARE(env.prompts().last().text, QString("Accountantspakket_2024.xlsx"));
+    {
+        Db db = get_db();
+        const int ink = db.scalar("SELECT id FROM facturen WHERE nummer = 'INK-001'").toInt();
+        koppel_bijlage(db, DOC_FACTUUR, ink, SOORT_BIJLAGE, bewaar_bijlage_data(db, "%PDF bon", "bon.pdf"),
+                       "2024-01-10");
+    }
     const QString pad = env.path("pakket.xlsx");
     env.prompts().answer(pad);
     page.btn_pakket->click();
     QCOMPARE(env.prompts().last().title, QString("Klaar"));
+    // The year's attachments go beside it, unless the tick is taken off.
+    const QString bijlagen = env.path("pakket_bijlagen.zip");
+    QCOMPARE(env.prompts().last().text, "Pakket opgeslagen:\n" + pad + "\n" + bijlagen);
+    QVERIFY(page.chk_bijlagen->isChecked());
+    QString why;
+    const auto zip = read_zip(bijlagen, &why);
+    QVERIFY2(zip && zip->size() == 2 && zip->first().name == "README.txt", qPrintable(why));
+    QCOMPARE(zip->last().name, QString("2024-01-10_INK-001_bon.pdf"));
+    QCOMPARE(zip->last().data, QByteArray("%PDF bon"));
+    page.chk_bijlagen->setChecked(false);
+    QVERIFY(QFile::remove(bijlagen));
+    env.prompts().answer(pad);
+    page.btn_pakket->click();
     QCOMPARE(env.prompts().last().text, "Pakket opgeslagen:\n" + pad);
+    QVERIFY(!QFile::exists(bijlagen));
     const XlsxReader x(pad);
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QCOMPARE(x.sheet_names(), (QStringList{"Journaalposten", "Verkoop", "Inkoop", "Kosten", "BTW aangifte"}));

@@ -1,5 +1,7 @@
+#include "core/bijlagen_store.h"
 #include "core/db.h"
 #include "core/document_totalen.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/regels_table.h"
 #include "documents/ubl_export.h"
@@ -195,11 +197,21 @@ void TestUblImport::unknown_supplier_is_offered_and_nothing_stored_until_save() 
     QCOMPARE(dlg.datum_edit->date(), QDate(2024, 5, 2));
     QVERIFY(dlg.notities->toPlainText().contains("Factuurnummer leverancier:"));
     const QString bijlage = dlg._bijlage_pad.toString();
-    QVERIFY(bijlage.startsWith(env.data_dir()));
+    QVERIFY(bijlage.startsWith(platform::run_temp_dir())); // nothing in the data folder yet
     QVERIFY(read_all(bijlage).startsWith("%PDF"));
     QCOMPARE(count_invoices(), before); // nothing booked yet
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM bijlagen").toInt(), 0);
     dlg._save();
     QCOMPARE(count_invoices(), before + 1);
+    // Saved, the embedded PDF and the e-invoice as received are the booking's stored files.
+    const int id = get_db().scalar("SELECT MAX(id) FROM facturen").toInt();
+    Db db = get_db();
+    const auto pdf = document_bijlage(db, DOC_FACTUUR, id, SOORT_BIJLAGE);
+    const auto ubl = document_bijlage(db, DOC_FACTUUR, id, SOORT_UBL_ONTVANGEN);
+    QVERIFY(pdf && ubl);
+    QCOMPARE(read_all(bijlage_bestand(pdf->sha256)), read_all(bijlage));
+    QCOMPARE(read_all(bijlage_bestand(ubl->sha256)), read_all(path));
+    QCOMPARE(ubl->naam, QFileInfo(path).fileName());
 }
 
 void TestUblImport::totals_that_differ_are_shown() {

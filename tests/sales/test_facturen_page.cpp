@@ -412,16 +412,28 @@ void TestFacturenPage::attachment_button_of_purchase() {
     QCOMPARE(env.prompts().last().title, QString("Bijlage"));
     QCOMPARE(env.prompts().last().text, QString("Geen bijlage gekoppeld aan deze boeking."));
 
+    // A path only, of a file that is not there: nothing to open, also after the next start.
     const QString pad = env.path("kpn.pdf");
     get_db().exec("UPDATE facturen SET bijlage_pad = ? WHERE nummer = 'INK-002'", {pad});
-    QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage")); // the file is not there
+    init_db();
+    QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage"));
     QCOMPARE(env.prompts().asked().size(), 2);
     QVERIFY(handed.isEmpty());
+    // Taken in at a start while it was there, it opens from the administration's own copy.
+    get_db().exec("DELETE FROM bijlagen_ontbrekend");
     QFile f(pad);
     QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF kpn");
     f.close();
+    init_db();
+    QVERIFY(QFile::remove(pad));
     QVERIFY(click_row_button(page.tbl_bet, 0, "bijlage"));
-    QCOMPARE(handed, QStringList{"open:" + pad});
+    QCOMPARE(handed.size(), 1);
+    QVERIFY2(handed.first().startsWith("open:" + platform::run_temp_dir() + "/kpn_"),
+             qPrintable(handed.first()));
+    QFile opened(handed.first().mid(5));
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), QByteArray("%PDF kpn"));
 }
 
 QTEST_MAIN(TestFacturenPage)

@@ -1,5 +1,6 @@
 // The invoice editor against a real database file: lines and totals, the legal check, payment
 // dates, loading odd stored invoices, failed saves and the attachment and PDF buttons.
+#include "core/bijlagen_store.h"
 #include "core/db.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -516,17 +517,28 @@ void TestFactuurDialog::attachment_upload_open_and_store() {
     QCOMPARE(handed, QStringList{"open:" + pad});
     dlg._save();
     QCOMPARE(get_db().scalar("SELECT bijlage_pad FROM facturen WHERE id = ?", {id}).toString(), pad);
-    QVERIFY(QFileInfo::exists(pad)); // neither moved nor copied
+    QVERIFY(QFileInfo::exists(pad)); // the user's file stays where it was; the books have their own copy
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM document_bijlagen WHERE document_id = ?", {id}).toInt(),
+             1);
 
-    // Reloaded it shows again; saving without a new choice keeps it; a removed file is "none".
+    // Reloaded it shows again; saving without a new choice keeps it; with the user's file gone, the
+    // stored copy still opens, read-only, from the run's temporary folder.
     FactuurDialog again(nullptr, "inkoop", id);
     QCOMPARE(again.lbl_bijlage->text(), QString("kpn juni.pdf"));
     again._save();
     QCOMPARE(get_db().scalar("SELECT bijlage_pad FROM facturen WHERE id = ?", {id}).toString(), pad);
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM document_bijlagen WHERE document_id = ?", {id}).toInt(),
+             1);
     QFile::remove(pad);
-    again.btn_openen->click();
-    QCOMPARE(env.prompts().last().text, QString("Geen bijlage gekoppeld."));
-    QCOMPARE(handed.size(), 1);
+    FactuurDialog later(nullptr, "inkoop", id);
+    QCOMPARE(later.lbl_bijlage->text(), QString("kpn juni.pdf"));
+    later.btn_openen->click();
+    QCOMPARE(handed.size(), 2);
+    QVERIFY2(handed.last().startsWith("open:" + platform::run_temp_dir() + "/kpn juni_"),
+             qPrintable(handed.last()));
+    QFile copy(handed.last().mid(5));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("%PDF-1.4\n"));
 }
 
 void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
@@ -548,6 +560,16 @@ void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
     QCOMPARE(env.prompts().last().title, QString("PDF opgeslagen"));
     QCOMPARE(env.prompts().last().text, QString("Opgeslagen:\n") + doel);
     QVERIFY(QFileInfo(doel).size() > 0);
+    // The PDF as it left the program is kept in the books.
+    const auto kept = [&] {
+        Db db = get_db();
+        const auto b = document_bijlage(db, DOC_FACTUUR, id, SOORT_VERZONDEN_PDF);
+        QFile f(b ? bijlage_bestand(b->sha256) : QString());
+        return std::pair(b ? b->naam : QString(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    };
+    QFile saved(doel);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(kept(), std::pair(QString("2024-002.pdf"), saved.readAll()));
 
     // Cancelled choice: nothing written or said.
     env.prompts().clear();
@@ -564,6 +586,10 @@ void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
     dlg.btn_print->click();
     QCOMPARE(handed.size(), 2);
     QVERIFY(handed[1] != handed[0]); // a new name each time
+    QFile printed(handed[1].mid(6));
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(kept().second, printed.readAll());
+    printed.close();
     QFile::remove(tijdelijk);
     QFile::remove(handed[1].mid(6));
 }

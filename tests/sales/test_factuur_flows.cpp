@@ -28,6 +28,11 @@
 
 namespace {
 
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
 const QString USER = QStringLiteral("kees@velmora.test");
 const QString PASS = QStringLiteral("geheim");
 
@@ -155,8 +160,13 @@ void TestFactuurFlows::purchase_with_new_supplier_and_attachment() {
     QCOMPARE(page.tbl_open->item(0, 2)->text(), QString("Bol.com"));
     QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM leveranciers WHERE naam = 'Bol.com'").toInt(), 1);
 
+    // What opens is the administration's own copy, under the file's name.
     QVERIFY(click_row_button(page.tbl_open, 0, "bijlage"));
-    QCOMPARE(handed, QStringList{"open:" + bijlage});
+    QCOMPARE(handed.size(), 1);
+    const QString geopend = handed.first().mid(5);
+    QVERIFY2(handed.first().startsWith("open:" + platform::run_temp_dir() + "/factuur bol_"),
+             qPrintable(geopend));
+    QCOMPARE(read_all(geopend), read_all(bijlage));
 
     const QString doel = env.path("inkoop.pdf");
     env.prompts().answer(doel);

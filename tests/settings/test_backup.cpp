@@ -139,8 +139,9 @@ void TestBackup::round_trip() {
     QVERIFY2(ok, qPrintable(error));
     {
         ZipReader r(zip_path);
-        QCOMPARE(r.names(), QStringList({"Boekhoud/velmora.db", "Boekhoud/velmora_settings.json",
-                                         "factuur_layout.json", "Boekhoud/velmora_logo.png"}));
+        QCOMPARE(r.names(),
+                 QStringList({"Boekhoud/velmora.db", "Boekhoud/velmora_settings.json", "factuur_layout.json",
+                              "Boekhoud/velmora_logo.png", "velmora_manifest.json"}));
     }
 
     // Change it all.

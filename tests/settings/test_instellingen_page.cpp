@@ -1,7 +1,9 @@
+#include "core/db.h"
 #include "core/outside.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "settings/automatische_backup.h"
 #include "settings/ui/instellingen_page.h"
 #include "support/pdf_text.h"
 #include "support/plain_user_rights.h"
@@ -12,7 +14,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -34,6 +38,7 @@ private slots:
     void refresh_takes_what_the_wizard_stored();
     void mail_test_data();
     void mail_test();
+    void automatic_backups_listed_and_restored();
 };
 
 void TestInstellingenPage::preview_writes_nothing() {
@@ -163,6 +168,40 @@ void TestInstellingenPage::mail_test() {
         QCOMPARE(server.received().size(), 0);
     }
     QVERIFY(!QFile::exists(settings_file()));
+}
+
+void TestInstellingenPage::automatic_backups_listed_and_restored() {
+    TestEnv env;
+    InstellingenPage page;
+    QCOMPARE(page.backup_lijst->rowCount(), 0);
+    QCOMPARE(page.backup_map_edit->placeholderText(),
+             QDir::toNativeSeparators(QDir(env.data_dir()).filePath("backups")));
+
+    // The folder typed in and saved is where the list looks.
+    const QString map = env.path("gesynchroniseerd");
+    QTest::keyClicks(page.backup_map_edit, map);
+    page._save();
+    QCOMPARE(load_settings().value("backup_map"), map);
+    get_db().exec("INSERT INTO klanten (naam) VALUES ('In de backup')");
+    QVERIFY(maak_automatische_backup(map, QDateTime(QDate(2024, 6, 14), QTime(18, 5)), {}).ok);
+    get_db().exec("DELETE FROM klanten WHERE naam = 'In de backup'");
+    page.refresh();
+    QCOMPARE(page.backup_lijst->rowCount(), 1);
+    QCOMPARE(page.backup_lijst->item(0, 0)->text(), QString("14-06-2024 18:05"));
+    QVERIFY(page.backup_lijst->item(0, 1)->text().endsWith(" MB"));
+    QCOMPARE(page.backup_lijst->item(0, 2)->text(), QString("✓ in orde"));
+
+    auto* herstel = qobject_cast<QPushButton*>(page.backup_lijst->cellWidget(0, 3));
+    QVERIFY(herstel);
+    QCOMPARE(herstel->text(), QString("Herstel"));
+    herstel->click(); // the question is answered No
+    QCOMPARE(env.prompts().last().title, QString("Bevestigen"));
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM klanten WHERE naam = 'In de backup'").toInt(), 0);
+    env.prompts().answer(true);
+    herstel->click();
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM klanten WHERE naam = 'In de backup'").toInt(), 1);
+    QCOMPARE(page.backup_status->text(),
+             QString("✓ Backup teruggezet. Herstart de applicatie voor volledige werking."));
 }
 
 QTEST_MAIN(TestInstellingenPage)

@@ -5,7 +5,10 @@
 #include "core/look.h"
 #include "core/ui/prompts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +53,9 @@ void AccountantExportPage::_build() {
           "W&V — winst en verlies overzicht"})
         v->addWidget(tekst_label(QStringLiteral("  • ") + QString::fromUtf8(punt),
                                  QStringLiteral("color: " LOOK_TEXT "; font-size: 12px;")));
+    chk_bijlagen = new QCheckBox(QStringLiteral("Bijlagen van het jaar meenemen (een ZIP naast het pakket)"));
+    chk_bijlagen->setChecked(true);
+    v->addWidget(chk_bijlagen);
     v->addSpacing(8);
     btn_pakket = new QPushButton(QStringLiteral("📥 Genereer volledig accountantspakket"));
     btn_pakket->setObjectName(QStringLiteral("btn_primary"));
@@ -92,6 +98,24 @@ void AccountantExportPage::_export_all() {
                                                     inkoop_blad(jaar), kosten_blad(jaar), btw_blad(jaar)});
     } catch (const std::exception& e) {
         uitkomst = {false, foutmelding(e)};
+    }
+    if (uitkomst.first && chk_bijlagen->isChecked()) {
+        const QFileInfo xlsx(pad);
+        const QString zip = xlsx.dir().filePath(xlsx.completeBaseName() + QStringLiteral("_bijlagen.zip"));
+        std::pair<bool, QString> bijlagen;
+        try {
+            bijlagen = schrijf_bijlagen_zip(zip, jaar);
+        } catch (const std::exception& e) {
+            bijlagen = {false, QString::fromUtf8(e.what())};
+        }
+        if (!bijlagen.first) {
+            prompts::warning(
+                this, QStringLiteral("Fout"),
+                QStringLiteral("Pakket opgeslagen:\n%1\n\nDe bijlagen konden niet worden geschreven:\n%2")
+                    .arg(uitkomst.second, bijlagen.second));
+            return;
+        }
+        uitkomst.second += QStringLiteral("\n") + bijlagen.second;
     }
     if (uitkomst.first)
         prompts::information(this, QStringLiteral("Klaar"),

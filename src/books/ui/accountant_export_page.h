@@ -5,6 +5,7 @@
 #include <functional>
 
 class QComboBox;
+class QCheckBox;
 class QPushButton;
 
 // The year's bookkeeping as workbooks for the accountant: the package of five sheets, or one sheet
@@ -22,6 +23,7 @@ public:
 
     QComboBox* jaar_combo = nullptr;
     QPushButton* btn_pakket = nullptr;
+    QCheckBox* chk_bijlagen = nullptr; // the year's attachments beside the package, on by default
     QList<QPushButton*> losse_knoppen; // "Journaalposten", "Verkoop", "Kosten", "BTW"
 
 private:

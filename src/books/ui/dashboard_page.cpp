@@ -3,6 +3,7 @@
 #include "books/dashboard_cijfers.h"
 #include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_report.h"
+#include "core/backup_melding.h"
 #include "core/clock.h"
 #include "core/look.h"
 #include "core/money.h"
@@ -110,6 +111,13 @@ void DashboardPage::_build() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(20);
 
+    lbl_backup_fout =
+        tekst_label(QString(), QStringLiteral("color: " LOOK_RED_700 "; background: " LOOK_RED_50
+                                              "; border: 1px solid " LOOK_RED_300
+                                              "; border-radius: 6px; padding: 8px; font-size: 12px;"));
+    lbl_backup_fout->setWordWrap(true);
+    lbl_backup_fout->hide();
+    v->addWidget(lbl_backup_fout);
     // Four cards side by side where they fit, on two lines in a narrow window.
     kaarten = new FlowLayout(nullptr, 16);
     v->addLayout(kaarten);
@@ -207,6 +215,9 @@ QWidget* DashboardPage::_samenvattingen() {
 
 void DashboardPage::refresh() {
     const DashboardCijfers d = bereken_dashboard(maand_combo->currentIndex(), today());
+    const QString backup_fout = laatste_backup_fout();
+    lbl_backup_fout->setText(backup_fout);
+    lbl_backup_fout->setVisible(!backup_fout.isEmpty());
 
     inhoud_legen(kaarten);
     kaarten->addWidget(kpi_kaart(QStringLiteral("green"), QStringLiteral("Omzet"), fmt_eur(d.s_net),

@@ -16,6 +16,7 @@ public:
     void refresh() override;
 
     FlowLayout* kaarten = nullptr; // the four figure cards, made anew on every refresh; they wrap
+    QLabel* lbl_backup_fout = nullptr; // the failed automatic backup, hidden once one succeeds
     QLabel* lbl_bank = nullptr;
     QLabel* lbl_bank_sub = nullptr;
     QComboBox* maand_combo = nullptr; // "Huidig", then "Januari" … "December"

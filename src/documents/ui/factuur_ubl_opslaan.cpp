@@ -1,5 +1,6 @@
 #include "documents/ui/factuur_ubl_opslaan.h"
 
+#include "core/bijlagen_store.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/prompts.h"
@@ -30,6 +31,16 @@ void factuur_ubl_opslaan(QWidget* parent, int factuur_id) {
         prompts::save_file(parent, QStringLiteral("UBL opslaan"), naam, QStringLiteral("UBL (*.xml)"));
     if (pad.isEmpty()) return;
     const auto [ok, tekst] = generate_factuur_ubl(factuur_id, pad);
+    // The e-invoice as it left the program stays in the books.
+    if (ok)
+        if (const QString fout =
+                bewaar_uitgaand_document(factuur_id, pad, QString::fromLatin1(SOORT_VERZONDEN_UBL));
+            !fout.isEmpty())
+            prompts::warning(
+                parent, QStringLiteral("Bijlage"),
+                QStringLiteral("Het bestand is gemaakt, maar kon niet in de administratie worden "
+                               "bewaard:\n") +
+                    fout);
     if (ok)
         prompts::information(parent, QStringLiteral("UBL opgeslagen"),
                              QStringLiteral("Opgeslagen als:") + QLatin1Char('\n') + tekst);

@@ -1,5 +1,6 @@
 #include "sales/ui/facturen_page.h"
 
+#include "core/bijlagen_store.h"
 #include "core/dates.h"
 #include "core/look.h"
 #include "core/platform.h"
@@ -191,7 +192,8 @@ void FacturenPage::_mail(int factuur_id) {
     }
     const FactuurMail m = factuur_mail(factuur_id, load_settings());
     MailDialog dlg(this, m.to, m.subject, m.body, pad, m.pdf_label);
-    prompts::exec(dlg);
+    if (prompts::exec(dlg) == QDialog::Accepted)
+        bewaar_als_verzonden(this, factuur_id, pad, SOORT_VERZONDEN_PDF);
 }
 
 void FacturenPage::_bijlage(int factuur_id) {

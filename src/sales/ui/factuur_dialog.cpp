@@ -25,6 +25,7 @@
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -314,13 +315,26 @@ void FactuurDialog::_update_totalen() {
 
 void FactuurDialog::_toon_bijlage() {
     if (!lbl_bijlage) return;
-    if (_bijlage_pad.isNull() || _bijlage_pad.toString().isEmpty()) {
+    const QString pad = _bijlage_pad.toString();
+    const bool nieuw = !pad.isEmpty() && pad != geladen_pad_;
+    if (!nieuw && bijlage_naam_.isEmpty() && !pad.isEmpty()) {
+        // Taken from a path that was gone when attachments moved into the administration.
+        lbl_bijlage->setText(QStringLiteral("Niet gevonden: ") + QDir::toNativeSeparators(pad));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:12px;"));
+    } else if (pad.isEmpty() && bijlage_naam_.isEmpty()) {
         lbl_bijlage->setText(QStringLiteral("Geen bijlage"));
         lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:12px;"));
     } else {
-        lbl_bijlage->setText(QFileInfo(_bijlage_pad.toString()).fileName());
+        lbl_bijlage->setText(nieuw ? QFileInfo(pad).fileName() : bijlage_naam_);
         lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_BLUE_600 "; font-size:12px;"));
     }
+}
+
+QString FactuurDialog::_bijlage_leesbaar() const {
+    const QString pad = _bijlage_pad.toString();
+    if (!pad.isEmpty() && pad != geladen_pad_) return QFileInfo::exists(pad) ? pad : QString();
+    if (factuur_id && !bijlage_naam_.isEmpty()) return factuur_bijlage(*factuur_id);
+    return {};
 }
 
 void FactuurDialog::_load() {
@@ -338,10 +352,10 @@ void FactuurDialog::_load() {
     notities->setPlainText(f->notities);
 
     if (ftype == QLatin1String("inkoop")) {
-        if (!f->bijlage_pad.isNull() && !f->bijlage_pad.toString().isEmpty()) {
-            _bijlage_pad = f->bijlage_pad.toString();
-            _toon_bijlage();
-        }
+        geladen_pad_ = f->bijlage_pad.toString();
+        bijlage_naam_ = f->bijlage_naam;
+        if (!geladen_pad_.isEmpty()) _bijlage_pad = geladen_pad_;
+        _toon_bijlage();
         int at = -1;
         if (!f->leverancier_id.isNull()) {
             for (int i = 0; i < leverancier_ids_.size(); ++i)
@@ -412,6 +426,7 @@ bool FactuurDialog::_opslaan() {
         f.leverancier_id = lev;
         f.leverancier = leverancier_combo->currentText();
         f.bijlage_pad = _bijlage_pad;
+        f.ubl_pad = _ubl_pad;
     }
     f.grootboek_id = grootboek_combo->currentData();
 
@@ -430,8 +445,8 @@ void FactuurDialog::_uploaden() {
 }
 
 void FactuurDialog::_openen() {
-    const QString pad = _bijlage_pad.toString();
-    if (pad.isEmpty() || !QFileInfo::exists(pad)) {
+    const QString pad = _bijlage_leesbaar();
+    if (pad.isEmpty()) {
         prompts::information(this, QStringLiteral("Bijlage"), QStringLiteral("Geen bijlage gekoppeld."));
         return;
     }
@@ -448,7 +463,7 @@ void FactuurDialog::_afdrukken() {
 
 void FactuurDialog::_importeer_pdf() {
     PdfImportInvoer in;
-    in.bijlage_pad = _bijlage_pad.toString();
+    in.bijlage_pad = _bijlage_leesbaar();
     in.datum = datum_edit->date();
     in.datum_min = datum_edit->minimumDate();
     in.datum_max = datum_edit->maximumDate();
@@ -562,6 +577,7 @@ void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
             notities->setPlainText(notities->toPlainText().isEmpty()
                                        ? regel
                                        : notities->toPlainText() + QLatin1Char('\n') + regel);
+    _ubl_pad = pad;
     if (!bijlage.isEmpty()) {
         _bijlage_pad = bijlage;
         _toon_bijlage();

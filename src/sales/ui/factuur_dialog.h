@@ -35,6 +35,7 @@ public:
     const QString ftype;
     const std::optional<int> factuur_id;
     QVariant _bijlage_pad; // purchase only: the attached file, null until chosen or loaded
+    QString _ubl_pad;      // purchase only: the e-invoice imported, kept with the booking at saving
 
     QComboBox* klant_combo = nullptr;       // sales
     QComboBox* leverancier_combo = nullptr; // purchase
@@ -70,10 +71,13 @@ private:
     void _uploaden();
     void _openen();
     void _toon_bijlage();
+    QString _bijlage_leesbaar() const; // the file to open or read: the new choice or the stored copy
     void _pdf_opslaan();
     void _afdrukken();
 
     QList<int> klant_ids_;
     QList<QVariant> leverancier_ids_;
     bool leverancier_gekozen_ = false; // the user picked a supplier by hand
+    QString geladen_pad_;              // the path the stored attachment came from, as loaded
+    QString bijlage_naam_;             // the stored attachment's name (empty when none is stored)
 };

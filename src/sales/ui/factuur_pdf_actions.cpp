@@ -1,11 +1,21 @@
 #include "sales/ui/factuur_pdf_actions.h"
 
+#include "core/bijlagen_store.h"
 #include "core/platform.h"
 #include "core/ui/prompts.h"
 #include "documents/factuur_pdf.h"
 #include "sales/facturen_store.h"
 
 #include <QFile>
+
+void bewaar_als_verzonden(QWidget* parent, int factuur_id, const QString& pad, const char* soort) {
+    const QString fout = bewaar_uitgaand_document(factuur_id, pad, QString::fromLatin1(soort));
+    if (!fout.isEmpty())
+        prompts::warning(parent, QStringLiteral("Bijlage"),
+                         QStringLiteral("Het bestand is gemaakt, maar kon niet in de administratie worden "
+                                        "bewaard:\n") +
+                             fout);
+}
 
 QString factuur_temp_pdf() {
     return platform::unique_temp_path(QStringLiteral("factuur_"), QStringLiteral(".pdf"));
@@ -20,6 +30,7 @@ void factuur_pdf_opslaan(QWidget* parent, int factuur_id, const QString& gelukt_
         prompts::save_file(parent, QStringLiteral("PDF opslaan"), naam, QStringLiteral("PDF (*.pdf)"));
     if (pad.isEmpty()) return;
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
+    if (ok) bewaar_als_verzonden(parent, factuur_id, pad, SOORT_VERZONDEN_PDF);
     if (ok)
         prompts::information(parent, QStringLiteral("PDF opgeslagen"),
                              gelukt_tekst + QLatin1Char('\n') + text);
@@ -35,6 +46,7 @@ void factuur_afdrukken(QWidget* parent, int factuur_id, const QString& open_teks
         prompts::critical(parent, QStringLiteral("Fout"), text);
         return;
     }
+    bewaar_als_verzonden(parent, factuur_id, pad, SOORT_VERZONDEN_PDF);
     if (!platform::print_file(pad))
         prompts::information(parent, QStringLiteral("Printen"), open_tekst + QLatin1Char('\n') + pad);
 }

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/look.h"
+#include "core/money.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/ui/date_field.h"
@@ -19,6 +20,7 @@
 #include "documents/smtp_mail.h"
 #include "documents/ui/factuur_designer_dialog.h"
 #include "settings/administratie_wissen.h"
+#include "settings/automatische_backup.h"
 #include "settings/backup.h"
 #include "settings/logo_kopie.h"
 #include "settings/pdf_voorbeeld.h"
@@ -26,15 +28,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -196,8 +201,33 @@ void InstellingenPage::_build() {
     backup_row->addWidget(backup);
     backup_row->addWidget(restore);
     b->addLayout(backup_row);
-    backup_status = hint("Backup bevat: database, instellingen, logo en layout.");
+    backup_status = hint("Backup bevat: database, instellingen, logo, layout en bijlagen.");
     b->addWidget(backup_status);
+    backup_map_edit = line_edit({});
+    backup_map_edit->setPlaceholderText(QDir::toNativeSeparators(backup_map(Settings())));
+    auto* kies_map = new QPushButton("Kies map…");
+    auto* map_rij = new QHBoxLayout;
+    map_rij->addWidget(backup_map_edit, 1);
+    map_rij->addWidget(kies_map);
+    auto* map_label = new QLabel("Automatische backups:");
+    map_label->setMinimumWidth(LABEL_WIDTH);
+    auto* map_regel = new QHBoxLayout;
+    map_regel->addWidget(map_label);
+    map_regel->addLayout(map_rij, 1);
+    b->addLayout(map_regel);
+    b->addWidget(
+        hint("Bij afsluiten en eens per dag komt er een backup in deze map (leeg: de map backups in "
+             "de gegevensmap). Een map die een ander programma synchroniseert, zoals OneDrive, Dropbox "
+             "of Nextcloud, is een goede keuze: dan staat er ook een kopie buiten deze computer."));
+    backup_lijst = new QTableWidget(0, 4);
+    backup_lijst->setHorizontalHeaderLabels({"Datum", "Grootte", "Gecontroleerd", ""});
+    backup_lijst->verticalHeader()->hide();
+    backup_lijst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    backup_lijst->setSelectionMode(QAbstractItemView::NoSelection);
+    backup_lijst->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    backup_lijst->setMinimumHeight(160);
+    b->addWidget(backup_lijst);
+    connect(kies_map, &QPushButton::clicked, this, &InstellingenPage::_kies_backup_map);
     auto* jaar = coloured("📅  Boekjaar afsluiten",
                           "background: " LOOK_AMBER_600 "; color: " LOOK_WHITE "; font-weight: bold;");
     auto* wis = coloured("🗑  Alle data wissen — nieuwe administratie starten",
@@ -281,6 +311,8 @@ void InstellingenPage::_build() {
 void InstellingenPage::_fill() {
     for (auto it = fields.begin(); it != fields.end(); ++it)
         it.value()->setText(settings.value(it.key()));
+    backup_map_edit->setText(settings.value("backup_map"));
+    _toon_backups();
     if (!settings.contains("beginsaldo")) fields["beginsaldo"]->setText("0.00");
     const QDate start = QDate::fromString(settings.value("startdatum"), "yyyy-MM-dd");
     if (start.isValid()) startdatum->setDate(start);
@@ -341,6 +373,8 @@ void InstellingenPage::_save() {
     for (const char* key :
          {"startdatum", "btw_periode", "betaaltermijn", "bedrijfsvorm", "pdf_import_methode"})
         next.set(key, chosen.value(key));
+    if (!backup_map_edit->text().trimmed().isEmpty() || next.contains("backup_map"))
+        next.set("backup_map", backup_map_edit->text().trimmed());
     try {
         save_settings(next);
     } catch (const std::exception& e) {
@@ -350,6 +384,7 @@ void InstellingenPage::_save() {
     settings = next;
     filled_ = chosen;
     loaded_ = settings;
+    _toon_backups();
     if (QWidget* w = window()) w->setWindowTitle(settings.value("app_naam", "Velmora") + " Pro");
     emit settingsChanged();
     prompts::information(this, "Opgeslagen", "Instellingen opgeslagen.");
@@ -535,4 +570,44 @@ void InstellingenPage::_alles_wissen() {
     reload();
     emit settingsChanged();
     emit figuresChanged();
+}
+
+void InstellingenPage::_kies_backup_map() {
+    const QString map = prompts::directory(this, "Backupmap kiezen", backup_map(settings));
+    if (!map.isEmpty()) backup_map_edit->setText(QDir::toNativeSeparators(map));
+}
+
+void InstellingenPage::_toon_backups() {
+    const QList<AutomatischeBackup> lijst = automatische_backups(backup_map(settings));
+    backup_lijst->setRowCount(int(lijst.size()));
+    for (int i = 0; i < lijst.size(); ++i) {
+        const AutomatischeBackup& b = lijst[i];
+        const auto cel = [&](int kolom, const QString& tekst) {
+            backup_lijst->setItem(i, kolom, new QTableWidgetItem(tekst));
+        };
+        cel(0, b.moment.toString("dd-MM-yyyy HH:mm"));
+        cel(1, QStringLiteral("%1 MB").arg(fmt_decimaal(double(b.grootte) / (1 << 20), 1)));
+        cel(2, b.controle.isEmpty()                ? QStringLiteral("niet gecontroleerd")
+               : b.controle == QLatin1String("ok") ? QStringLiteral("✓ in orde")
+                                                   : QStringLiteral("✗ ") + b.controle);
+        auto* herstel = new QPushButton("Herstel");
+        connect(herstel, &QPushButton::clicked, this, [this, pad = b.pad] { _herstel_backup(pad); });
+        backup_lijst->setCellWidget(i, 3, herstel);
+    }
+}
+
+void InstellingenPage::_herstel_backup(const QString& pad) {
+    if (!prompts::question(this, "Bevestigen",
+                           QStringLiteral("De backup %1 wordt teruggezet. Huidige database en instellingen "
+                                          "worden overschreven.\nDoorgaan?")
+                               .arg(QFileInfo(pad).fileName())))
+        return;
+    const auto [ok, error] = zet_backup_terug(pad);
+    if (!ok) {
+        prompts::critical(this, "Fout", QStringLiteral("Terugzetten mislukt:\n") + error);
+        return;
+    }
+    reload();
+    backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
+    backup_status->setStyleSheet("color: " LOOK_AMBER_400 "; font-size: 11px;");
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTableWidget;
 class DateField;
 
 class InstellingenPage : public Page {
@@ -30,6 +31,9 @@ public:
     void _backup_maken();
     void _backup_terugzetten();
     void _alles_wissen();
+    void _kies_backup_map();
+    void _toon_backups();                     // the automatic backups in the chosen folder
+    void _herstel_backup(const QString& pad); // "Herstel" on one of them
 
     Settings settings; // the working copy
     QMap<QString, QLineEdit*> fields;
@@ -42,6 +46,8 @@ public:
     QLabel* logo_preview = nullptr;
     QLabel* logo_label = nullptr;
     QLabel* backup_status = nullptr;
+    QLineEdit* backup_map_edit = nullptr; // "backup_map"; empty: "backups" in the data directory
+    QTableWidget* backup_lijst = nullptr; // date, size, checked, "Herstel"
     QLabel* preview = nullptr;
     QScrollArea* preview_scroll = nullptr;
     QString preview_pdf; // the last one drawn, removed when the next one is
