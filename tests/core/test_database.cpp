@@ -236,7 +236,7 @@ void TestDatabase::new_database_is_seeded() {
     const int tables =
         db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
             .toInt();
-    QCOMPARE(tables, 22);
+    QCOMPARE(tables, 23);
     QCOMPARE(count(db, "klanten"), demo::KLANTEN);
     QCOMPARE(count(db, "producten"), demo::PRODUCTEN);
     QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());
