@@ -107,6 +107,13 @@ void DashboardPage::_build() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(20);
 
+    // The small-business scheme's turnover warning, shown only while it has something to say.
+    lbl_kor = tekst_label(QString());
+    lbl_kor->setObjectName(QStringLiteral("kor_waarschuwing"));
+    lbl_kor->setWordWrap(true);
+    lbl_kor->hide();
+    v->addWidget(lbl_kor);
+
     kaarten = new QHBoxLayout;
     kaarten->setSpacing(16);
     v->addLayout(kaarten);
@@ -261,4 +268,14 @@ void DashboardPage::refresh() {
     lbl_btw_ontvangen->setText(fmt_eur(d.s_vat));
     lbl_btw_betaald->setText(QStringLiteral("–") + fmt_eur(d.p_vat));
     lbl_btw_saldo->setText(fmt_eur(d.btw_saldo));
+
+    lbl_kor->setText(d.kor_waarschuwing);
+    lbl_kor->setStyleSheet(d.kor_overschreden
+                               ? QStringLiteral("background: " LOOK_RED_50 "; color: " LOOK_RED_700
+                                                "; border: 1px solid " LOOK_RED_300
+                                                "; border-radius: 6px; padding: 10px; font-weight: bold;")
+                               : QStringLiteral("background: " LOOK_AMBER_50 "; color: " LOOK_AMBER_800
+                                                "; border: 1px solid " LOOK_AMBER_300
+                                                "; border-radius: 6px; padding: 10px; font-weight: bold;"));
+    lbl_kor->setVisible(!d.kor_waarschuwing.isEmpty());
 }

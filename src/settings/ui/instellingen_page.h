@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class DateField;
+class KorVelden;
 
 class InstellingenPage : public Page {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     QComboBox* bedrijfsvorm = nullptr;
     QComboBox* pdf_import_methode = nullptr;
     DateField* startdatum = nullptr;
+    KorVelden* kor = nullptr; // the small-business scheme's dates (kor_vanaf, kor_tot)
     QMap<double, QPushButton*> scale_btns;
     QLabel* logo_preview = nullptr;
     QLabel* logo_label = nullptr;
