@@ -10,6 +10,7 @@
 #include "books/ui/btw_page.h"
 #include "books/ui/dashboard_page.h"
 #include "books/ui/grootboek_page.h"
+#include "books/ui/icp_page.h"
 #include "books/ui/rapportages_page.h"
 #include "books/ui/rekeningen_page.h"
 #include "books/ui/winst_verlies_page.h"
@@ -43,6 +44,7 @@ const QList<PageEntry>& page_registry() {
         {"kilometers", "Kilometerregistratie", [] { return new KilometerPage; }},
         {"bankimport", "Bankimport", [] { return new BankimportPage; }},
         {"btw", "BTW Aangifte", [] { return new BTWPage; }},
+        {"icp", "Opgaaf ICP", [] { return new IcpPage; }},
         {"rapportages", "Rapportages", [] { return new RapportagesPage; }},
         {"grootboek", "Grootboek overzicht", [] { return new GrootboekPage; }},
         {"balans", "Balans", [] { return new BalansPage; }},

@@ -33,6 +33,7 @@ const QList<SidebarSection>& sidebar_sections() {
          {{"bankimport", "Bankimport", cp(0x1F3E6)},
           {"reconciliatie", "Bank reconciliatie", cp(0x1F517)},
           {"btw", "BTW Aangifte", cp(0x1F9FE)},
+          {"icp", "Opgaaf ICP", cp(0x1F30D)},
           {"grootboek", "Grootboek", cp(0x1F4D2)},
           {"winstverlies", "Winst & Verlies", cp(0x1F4CA)},
           {"balans", "Balans", cp(0x2696, 0xFE0F)},

@@ -131,21 +131,44 @@ AccountantBlad kosten_blad(int jaar) {
 }
 
 AccountantBlad btw_blad(int jaar) {
+    Db db = get_db();
+    return btw_blad_van(db, jaar);
+}
+
+AccountantBlad btw_blad_van(Db& db, int jaar) {
     AccountantBlad b{QStringLiteral("BTW aangifte"),
                      {"Kwartaal", "Rubriek", "Omschrijving", "Grondslag", "BTW"},
                      {},
                      false};
-    Db db = get_db();
     // The quarter's return itself, so the accountant sees the figures that were filed.
     for (int k = 1; k <= 4; ++k) {
         const BtwAangifte a = bereken_btw_aangifte(db, btw_periode(jaar, k));
         const QString q = QStringLiteral("Q%1").arg(k);
-        const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
-        const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
-        b.rijen << QVariantList{q, QStringLiteral("1a"), QStringLiteral("Leveringen 21%"), g21, b21};
-        b.rijen << QVariantList{q, QStringLiteral("1b"), QStringLiteral("Leveringen 9%"), g9, b9};
+        const auto vak = [&](const char* code, const char* tekst, bool grondslag, bool btw) {
+            const BtwRubriek r = a.rubriek(QString::fromLatin1(code));
+            b.rijen << QVariantList{q, QString::fromLatin1(code), QString::fromUtf8(tekst),
+                                    grondslag ? QVariant(r.grondslag) : QVariant(),
+                                    btw ? QVariant(r.btw) : QVariant()};
+        };
+        // Every box in its order; the texts of 1a, 1b and 5b as the accountant has always had them.
+        vak("1a", "Leveringen 21%", true, true);
+        vak("1b", "Leveringen 9%", true, true);
+        vak("1c", "Leveringen overige tarieven", true, true);
+        vak("1d", "Privégebruik", true, true);
+        vak("1e", "Leveringen 0% of niet bij u belast", true, false);
+        vak("2a", "Verlegd naar u (binnenland)", true, true);
+        vak("3a", "Uitvoer buiten de EU", true, false);
+        vak("3b", "Leveringen/diensten naar EU-landen", true, false);
+        vak("3c", "Installatie/afstandsverkopen binnen de EU", true, false);
+        vak("4a", "Leveringen/diensten uit landen buiten de EU", true, true);
+        vak("4b", "Leveringen/diensten uit EU-landen", true, true);
+        vak("5a", "Verschuldigde omzetbelasting", false, true);
         b.rijen << QVariantList{q, QStringLiteral("5b"), QStringLiteral("Voorbelasting"), a.vb_g,
                                 0.0 - a.vb_b};
+        vak("5c", "Subtotaal", false, true);
+        vak("5d", "Vermindering volgens de KOR", false, false);
+        vak("5e", "Schatting vorige aangifte(n)", false, false);
+        vak("5f", "Schatting deze aangifte", false, false);
         b.rijen << QVariantList{q, QVariant(), QStringLiteral("Te betalen"), QVariant(), a.te_betalen};
     }
     return b;

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <utility>
 
+class Db;
+
 // One sheet of the accountant's workbooks: a header row, then rows of texts and unrounded numbers
 // (an invalid value is an empty cell).
 struct AccountantBlad {
@@ -19,8 +21,9 @@ AccountantBlad journaal_blad(int jaar); // "Journaalposten": invoices of every t
 AccountantBlad verkoop_blad(int jaar);  // "Verkoop"
 AccountantBlad inkoop_blad(int jaar);   // "Inkoop"
 AccountantBlad kosten_blad(int jaar);   // "Kosten"
-// "BTW aangifte": per quarter the boxes of that quarter's VAT return (1a, 1b, 5b, payable).
+// "BTW aangifte": per quarter every box of that quarter's VAT return (1a to 5f), then the payable.
 AccountantBlad btw_blad(int jaar);
+AccountantBlad btw_blad_van(Db& db, int jaar); // the same on the caller's connection
 
 // Writes the sheets, in the order given, into one workbook; (true, path) or (false, the reason).
 // Every text goes into a string cell, so nothing a user typed becomes a formula or a link.

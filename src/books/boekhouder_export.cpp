@@ -1,5 +1,6 @@
 #include "books/boekhouder_export.h"
 
+#include "books/accountant_export.h"
 #include "books/jaar_rapporten.h"
 #include "core/csv.h"
 #include "core/db.h"
@@ -62,6 +63,7 @@ QString readme(const QString& y) {
         {"kosten.csv", "Overige kosten"},
         {"kilometers.csv", "Kilometerregistratie"},
         {"klanten.csv", "Klantenbestand"},
+        {"btw_aangifte.csv", "BTW-aangifte per kwartaal, alle rubrieken"},
     };
     QString t = QStringLiteral("INHOUD VAN DEZE EXPORT (Boekjaar %1)\n").arg(y) +
                 QString(40, QLatin1Char('=')) + '\n';
@@ -128,6 +130,16 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
         klanten.add(velden);
     }
 
+    // The quarters' returns with every box, as the accountant workbook has them.
+    const AccountantBlad btw = btw_blad_van(db, jaar);
+    CsvBestand aangifte(btw.kop);
+    for (const QVariantList& rij : btw.rijen) {
+        QStringList velden;
+        for (const QVariant& v : rij)
+            velden << (v.typeId() == QMetaType::Double ? csv_decimaal(v.toDouble(), 2) : tekst(v));
+        aangifte.add(velden);
+    }
+
     // Expenses count here with their VAT, as the label says.
     QString sam = QStringLiteral("BOEKHOUDER EXPORT — BOEKJAAR %1\n").arg(y) +
                   QStringLiteral("Gegenereerd: ") + gegenereerd.toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
@@ -154,6 +166,7 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
         {QStringLiteral("kosten_%1.csv").arg(y), kosten.bytes()},
         {QStringLiteral("kilometers_%1.csv").arg(y), km.bytes()},
         {QStringLiteral("klanten.csv"), klanten.bytes()},
+        {QStringLiteral("btw_aangifte_%1.csv").arg(y), aangifte.bytes()},
     };
 }
 

@@ -9,7 +9,7 @@
 class Db;
 
 // The accountant's bundle of a year: README.txt, samenvatting.txt, the sales, purchase, expense and
-// mileage CSV files of the year and all customers, in that order.
+// mileage CSV files of the year, all customers and the year's VAT returns, in that order.
 QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenereerd);
 
 // Reads the year on one connection and writes the bundle; (true, path) or (false, the reason).

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 QString btw_export_bestandsnaam(const QString& periode) {
     return QStringLiteral("BTW_") + QString(periode).replace(QLatin1Char(' '), QLatin1Char('_')) +
@@ -54,27 +55,45 @@ std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& be
     struct Rij {
         const char* code;
         const char* tekst;
-        double grondslag;
-        double btw;
+        std::optional<double> grondslag; // absent: an empty cell
+        std::optional<double> btw;
     };
-    const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
-    const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
-    const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
-    // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
+    const auto vak = [&a](const char* code, const char* tekst, bool grondslag = true, bool btw = true) {
+        const BtwRubriek r = a.rubriek(QString::fromLatin1(code));
+        return Rij{code, tekst, grondslag ? std::optional<double>(r.grondslag) : std::nullopt,
+                   btw ? std::optional<double>(r.btw) : std::nullopt};
+    };
+    // Every box of the return in its order; turnover at 0% (and our domestic reverse-charged sales)
+    // belongs in box 1e, 1c is for other reduced rates.
     const Rij rijen[] = {
-        {"1a", "Belast 21% BTW", g21, b21},
-        {"1b", "Belast 9% BTW", g9, b9},
-        {"1e", "Belast 0% / vrijgesteld", g0, b0},
+        vak("1a", "Belast 21% BTW"),
+        vak("1b", "Belast 9% BTW"),
+        vak("1c", "Belast overige tarieven"),
+        vak("1d", "Privégebruik"),
+        vak("1e", "Belast 0% / vrijgesteld"),
+        vak("2a", "Btw naar u verlegd (inkoop)"),
+        vak("3a", "Leveringen naar landen buiten de EU (uitvoer)", true, false),
+        vak("3b", "Leveringen/diensten naar EU-landen", true, false),
+        vak("3c", "Installatie/afstandsverkopen binnen de EU", true, false),
+        vak("4a", "Leveringen/diensten uit landen buiten de EU"),
+        vak("4b", "Leveringen/diensten uit EU-landen"),
+        vak("5a", "Verschuldigde omzetbelasting", false),
         {"5b", "Voorbelasting (inkoop+kosten)", a.vb_g, 0.0 - a.vb_b},
+        vak("5c", "Subtotaal", false),
+        {"5d", "Vermindering volgens de KOR", std::nullopt, std::nullopt},
+        {"5e", "Schatting vorige aangifte(n)", std::nullopt, std::nullopt},
+        {"5f", "Schatting deze aangifte", std::nullopt, std::nullopt},
     };
     lxw_row_t row = 4;
-    for (const Rij& r : rijen) {
-        worksheet_write_string(ws, row, 0, r.code, nullptr);
+    const auto schrijf = [&ws, &row](const Rij& r) {
+        if (*r.code) worksheet_write_string(ws, row, 0, r.code, nullptr);
         worksheet_write_string(ws, row, 1, r.tekst, nullptr);
-        worksheet_write_number(ws, row, 2, rond2(r.grondslag), nullptr);
-        worksheet_write_number(ws, row, 3, rond2(r.btw), nullptr);
+        if (r.grondslag) worksheet_write_number(ws, row, 2, rond2(*r.grondslag), nullptr);
+        if (r.btw) worksheet_write_number(ws, row, 3, rond2(*r.btw), nullptr);
         ++row;
-    }
+    };
+    for (const Rij& r : rijen)
+        schrijf(r);
 
     lxw_format* totaal = bold_format(wb);
     format_set_font_size(totaal, 11);
@@ -86,6 +105,13 @@ std::pair<bool, QString> export_btw_xlsx(const BtwAangifte& a, const QString& be
     worksheet_write_string(ws, row, 1, "Te betalen / te ontvangen", totaal_vlak);
     worksheet_write_blank(ws, row, 2, totaal);
     worksheet_write_number(ws, row, 3, rond2(a.te_betalen), totaal_vlak);
+
+    // What belongs in no box, apart under the return.
+    row += 2;
+    worksheet_write_string(ws, row++, 1, "Buiten de aangifte", bold_format(wb));
+    schrijf({"", "Diensten aan ondernemers buiten de EU", a.buiten_eu_dienst, std::nullopt});
+    schrijf({"", "Omzet onder de kleineondernemersregeling (KOR)", a.kor_omzet, std::nullopt});
+    schrijf({"", "Voorbelasting niet aftrekbaar (KOR)", std::nullopt, 0.0 - a.kor_voorbelasting});
 
     return werkmap_sluiten(wb, path);
 }

@@ -2,6 +2,7 @@
 
 #include "books/balans_report.h"
 #include "core/beginsaldo.h"
+#include "core/btw_regeling.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
@@ -9,6 +10,23 @@
 #include "core/settings.h"
 
 #include <QSqlQuery>
+#include <cmath>
+
+QString kor_waarschuwing(double jaar_omzet, bool& overschreden) {
+    // In whole cents, so a turnover of exactly the limit has not passed it.
+    const auto centen = [](double v) { return std::llround(v * 100.0); };
+    overschreden = centen(jaar_omzet) > centen(KOR_GRENS);
+    if (overschreden)
+        return QStringLiteral("Let op: de omzet van dit jaar (%1) is hoger dan %2, de grens van de "
+                              "kleineondernemersregeling (KOR). Vanaf de levering die de grens overschrijdt "
+                              "brengt u weer btw in rekening; meld de KOR af bij de Belastingdienst.")
+            .arg(fmt_eur(jaar_omzet), fmt_eur(KOR_GRENS));
+    if (centen(jaar_omzet) >= centen(KOR_WAARSCHUWING))
+        return QStringLiteral("De omzet van dit jaar (%1) nadert de grens van %2 van de "
+                              "kleineondernemersregeling (KOR).")
+            .arg(fmt_eur(jaar_omzet), fmt_eur(KOR_GRENS));
+    return {};
+}
 
 DashboardCijfers bereken_dashboard(int maand, const QDate& vandaag) {
     DashboardCijfers d;
@@ -76,10 +94,28 @@ DashboardCijfers bereken_dashboard(int maand, const QDate& vandaag) {
         if (q.value(0).toString().startsWith(jaar_voorvoegsel)) d.e_jaar += bedrag;
     }
 
+    const Settings settings = load_settings();
+    d.kor = btw::kor_actief(settings, vandaag);
+    if (d.kor) {
+        const QString van = QStringLiteral("%1-01-01").arg(d.jaar);
+        const QString tot = QStringLiteral("%1-12-31").arg(d.jaar);
+        // The year's sales and credit notes in id order, as every other figure sums them.
+        const QHash<int, Totalen> jaar = get_factuur_totalen_selectie(
+            db, {QStringLiteral("verkoop"), QStringLiteral("creditnota")}, van, tot);
+        for (q = db.exec("SELECT id, type FROM facturen WHERE type IN ('verkoop', 'creditnota') AND datum "
+                         "BETWEEN ? AND ? ORDER BY id",
+                         {van, tot});
+             next_row(q);) {
+            const double netto = jaar.value(q.value(0).toInt()).netto;
+            d.kor_omzet += q.value(1).toString() == QLatin1String("creditnota") ? 0.0 - netto : netto;
+        }
+        d.kor_waarschuwing = kor_waarschuwing(d.kor_omzet, d.kor_overschreden);
+    }
+
     d.winst = d.s_net - d.p_net;
     d.btw_saldo = d.s_vat - d.p_vat;
-    d.beginsaldo = parse_beginsaldo(load_settings().value(QStringLiteral("beginsaldo"), QStringLiteral("0")))
-                       .value_or(0.0);
+    d.beginsaldo =
+        parse_beginsaldo(settings.value(QStringLiteral("beginsaldo"), QStringLiteral("0"))).value_or(0.0);
     d.banksaldo = d.beginsaldo + d.ontvangen - d.inkoop_betaald - d.kosten + d.bank;
     return d;
 }

@@ -34,7 +34,20 @@ struct DashboardCijfers {
         QString status;
     };
     QList<Recent> recent; // the six sales invoices with the highest ids, highest first
+
+    // While the small-business scheme applies today: the year's net turnover (sales less credit
+    // notes) against its limit, and the warning from KOR_WAARSCHUWING on (empty when none).
+    bool kor = false;
+    double kor_omzet = 0;
+    QString kor_waarschuwing;
+    bool kor_overschreden = false;
 };
+
+// The small-business scheme's yearly turnover limit, and the turnover from which the dashboard warns.
+inline constexpr double KOR_GRENS = 20000.0;
+inline constexpr double KOR_WAARSCHUWING = 16000.0;
+// The warning for a year's turnover while the scheme applies; empty below KOR_WAARSCHUWING.
+QString kor_waarschuwing(double jaar_omzet, bool& overschreden);
 
 // maand 0 is "Huidig" (today's month and week); 1..12 a month of the current year without a week.
 DashboardCijfers bereken_dashboard(int maand, const QDate& vandaag);

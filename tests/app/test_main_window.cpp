@@ -54,16 +54,15 @@ void TestMainWindow::sidebar_entries_in_order() {
     for (const SidebarSection& s : sidebar_sections())
         for (const SidebarEntry& e : s.entries)
             keys << e.key;
-    QCOMPARE(keys,
-             (QStringList{"dashboard",    "aging",       "verkoop",       "inkoop",        "creditnotas",
-                          "offertes",     "kosten",      "kilometers",    "uren",          "periodiek",
-                          "klanten",      "producten",   "leveranciers",  "voorraad",      "inventaris",
-                          "leningen",     "bankimport",  "reconciliatie", "btw",           "grootboek",
-                          "winstverlies", "balans",      "rapportages",   "herinneringen", "accountant",
-                          "rekeningen",   "instellingen"}));
+    QCOMPARE(keys, (QStringList{"dashboard",  "aging",        "verkoop",       "inkoop",      "creditnotas",
+                                "offertes",   "kosten",       "kilometers",    "uren",        "periodiek",
+                                "klanten",    "producten",    "leveranciers",  "voorraad",    "inventaris",
+                                "leningen",   "bankimport",   "reconciliatie", "btw",         "icp",
+                                "grootboek",  "winstverlies", "balans",        "rapportages", "herinneringen",
+                                "accountant", "rekeningen",   "instellingen"}));
     const SidebarEntry uren = sidebar_sections()[1].entries[6];
     QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
-    QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[4].icon); // shared icon
+    QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[5].icon); // shared icon
 }
 
 void TestMainWindow::every_key_has_its_page_and_title() {
@@ -73,15 +72,15 @@ void TestMainWindow::every_key_has_its_page_and_title() {
     for (const PageEntry& e : page_registry())
         keys << e.key;
     QCOMPARE(keys,
-             (QStringList{"dashboard",   "verkoop",      "inkoop",        "offertes",      "kosten",
-                          "klanten",     "producten",    "leveranciers",  "voorraad",      "inventaris",
-                          "leningen",    "kilometers",   "bankimport",    "btw",           "rapportages",
-                          "grootboek",   "balans",       "aging",         "instellingen",  "rekeningen",
-                          "creditnotas", "winstverlies", "herinneringen", "reconciliatie", "periodiek",
-                          "accountant",  "uren"}));
-    QCOMPARE(w.pages.size(), 27);
-    QCOMPARE(w.nav_btns.size(), 27);
-    QCOMPARE(w.stack->count(), 27);
+             (QStringList{"dashboard",   "verkoop",     "inkoop",       "offertes",      "kosten",
+                          "klanten",     "producten",   "leveranciers", "voorraad",      "inventaris",
+                          "leningen",    "kilometers",  "bankimport",   "btw",           "icp",
+                          "rapportages", "grootboek",   "balans",       "aging",         "instellingen",
+                          "rekeningen",  "creditnotas", "winstverlies", "herinneringen", "reconciliatie",
+                          "periodiek",   "accountant",  "uren"}));
+    QCOMPARE(w.pages.size(), 28);
+    QCOMPARE(w.nav_btns.size(), 28);
+    QCOMPARE(w.stack->count(), 28);
     QCOMPARE(w.windowTitle(), QString("Velmora Pro"));
     QCOMPARE(w.current_key(), QString("dashboard"));
     const QList<std::pair<QString, QString>> titles{{"kilometers", "Kilometerregistratie"},
@@ -89,7 +88,8 @@ void TestMainWindow::every_key_has_its_page_and_title() {
                                                     {"aging", "Openstaande Facturen"},
                                                     {"instellingen", "Instellingen & Factuur Template"},
                                                     {"uren", "Urenregistratie"},
-                                                    {"btw", "BTW Aangifte"}};
+                                                    {"btw", "BTW Aangifte"},
+                                                    {"icp", "Opgaaf ICP"}};
     for (const auto& [key, title] : titles) {
         w._nav(key);
         QCOMPARE(w.topbar_title->text(), title);

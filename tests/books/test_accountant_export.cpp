@@ -59,7 +59,7 @@ class TestAccountantExport : public QObject {
     Q_OBJECT
 private slots:
     void package_holds_five_sheets();
-    void empty_year_gives_headers_and_sixteen_vat_rows();
+    void empty_year_gives_headers_and_zero_vat_boxes();
     void vat_sheet_is_the_return();
     void journal_lists_invoices_then_expenses();
     void sales_purchases_and_expenses();
@@ -112,7 +112,7 @@ void TestAccountantExport::package_holds_five_sheets() {
     QVERIFY(!x.style("A1", 1).bold);
 }
 
-void TestAccountantExport::empty_year_gives_headers_and_sixteen_vat_rows() {
+void TestAccountantExport::empty_year_gives_headers_and_zero_vat_boxes() {
     TestEnv env;
     AccountantExportPage page;
     page.jaar_combo->setCurrentText("2022");
@@ -125,10 +125,10 @@ void TestAccountantExport::empty_year_gives_headers_and_sixteen_vat_rows() {
         QVERIFY2(rijen(x, b, 7).isEmpty(), qPrintable(x.sheet_names()[b]));
     }
     const QList<QVariantList> btw = rijen(x, 4, 5);
-    QCOMPARE(btw.size(), 16);
+    QCOMPARE(btw.size(), 4 * 18); // every box of the return per quarter, then the payable
     for (const QVariantList& r : btw)
         QCOMPARE(r[4].toDouble(), 0.0);
-    QCOMPARE(btw[15], (QVariantList{"Q4", QVariant(), "Te betalen", QVariant(), 0.0}));
+    QCOMPARE(btw[71], (QVariantList{"Q4", QVariant(), "Te betalen", QVariant(), 0.0}));
 }
 
 void TestAccountantExport::vat_sheet_is_the_return() {
@@ -142,19 +142,21 @@ void TestAccountantExport::vat_sheet_is_the_return() {
     kosten("2024-10-01", 50.0, null_text());
     const QString pad = pakket(env);
     const QList<QVariantList> btw = rijen(XlsxReader(pad), 4, 5);
-    QCOMPARE(btw.size(), 16);
+    QCOMPARE(btw.size(), 4 * 18);
     for (int q = 1; q <= 4; ++q) {
         const BtwAangifte a = bereken_btw_aangifte(btw_periode(2024, q));
         const auto [g21, b21] = a.omzet_van("21%");
         const auto [g9, b9] = a.omzet_van("9%");
         const QString k = QStringLiteral("Q%1").arg(q);
-        const int i = 4 * (q - 1);
+        const int i = 18 * (q - 1);
         QCOMPARE(btw[i], (QVariantList{k, "1a", "Leveringen 21%", g21, b21}));
         QCOMPARE(btw[i + 1], (QVariantList{k, "1b", "Leveringen 9%", g9, b9}));
-        QCOMPARE(btw[i + 2], (QVariantList{k, "5b", "Voorbelasting", a.vb_g, 0.0 - a.vb_b}));
-        QCOMPARE(btw[i + 3], (QVariantList{k, QVariant(), "Te betalen", QVariant(), a.te_betalen}));
+        QCOMPARE(btw[i + 4], (QVariantList{k, "1e", "Leveringen 0% of niet bij u belast",
+                                           a.rubriek("1e").grondslag, QVariant()}));
+        QCOMPARE(btw[i + 12], (QVariantList{k, "5b", "Voorbelasting", a.vb_g, 0.0 - a.vb_b}));
+        QCOMPARE(btw[i + 17], (QVariantList{k, QVariant(), "Te betalen", QVariant(), a.te_betalen}));
     }
-    // The line without a rate counts at 21 %, the credit note lowers both boxes, 0 % and 6 % are in neither.
+    // The line without a rate counts at 21 %, the credit note lowers both boxes, 0 % is 1e and 6 % in no box.
     QCOMPARE(qRound(btw[0][3].toDouble() * 100), 97000);
     QCOMPARE(qRound(btw[1][3].toDouble() * 100), 8990);
 }

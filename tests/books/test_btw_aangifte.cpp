@@ -309,7 +309,7 @@ void TestBtwAangifte::huge_amounts_in_return_and_workbook() {
     QCOMPARE(x.number("C5"), 1e12);
     QCOMPARE(x.number("D5"), 2.1e11);
     QCOMPARE(x.number("C6"), 0.37);
-    QCOMPARE(x.number("D9"), 210000000000.03);
+    QCOMPARE(x.number("D22"), 210000000000.03); // 5g
 }
 
 void TestBtwAangifte::awkward_names_in_workbook_data() {

@@ -2,10 +2,13 @@
 #include "app/main_window.h"
 #include "books/btw_aangifte.h"
 #include "books/btw_export.h"
+#include "books/ui/bijdragen_dialog.h"
 #include "books/ui/btw_page.h"
+#include "books/ui/dubbelklik_rij.h"
 #include "core/db.h"
 #include "core/settings.h"
 #include "support/comma_locale.h"
+#include "support/dialog_driver.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/xlsx_reader.h"
@@ -15,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -59,6 +63,7 @@ private slots:
     void export_ignores_the_desktop_number_format();
     void export_cancel_and_failure();
     void shown_through_main_window();
+    void every_box_opens_its_lines();
 };
 
 void TestBtwPage::periods_in_combo() {
@@ -111,13 +116,21 @@ void TestBtwPage::boxes_codes_and_figures() {
     for (QLabel* l : page.content->findChildren<QLabel*>("kaart_titel"))
         titels << l->text();
     QCOMPARE(titels, QStringList({"  RUBRIEK 1 — Prestaties binnenland",
+                                  "  RUBRIEK 2 — Verleggingsregelingen binnenland",
+                                  "  RUBRIEK 3 — Prestaties naar of in het buitenland",
+                                  "  RUBRIEK 4 — Prestaties vanuit het buitenland aan u verricht",
                                   "  RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)",
-                                  "  SALDO — Te betalen / Te ontvangen"}));
+                                  "  SALDO — Te betalen / Te ontvangen", "  BUITEN DE AANGIFTE"}));
     QStringList codes;
     for (QLabel* l : page.content->findChildren<QLabel*>("rubriek_code"))
         codes << l->text();
     // Turnover at 0% is box 1e on the Dutch return.
-    QCOMPARE(codes, QStringList({"1a", "1b", "1e", "5b", "5b", "5b", "5a", "5b", "5g"}));
+    QCOMPARE(codes, QStringList({"1a", "1b", "1c", "1d", "1e", "2a", "3a", "3b", "3c", "4a", "4b", "5b", "5b",
+                                 "5b", "5b", "5a", "5b", "5c", "5d", "5e", "5f", "5g", "–",  "–",  "–"}));
+    // Boxes without VAT show a dash; the empty boxes since 2020 too.
+    QCOMPARE(bedrag(page, "Leveringen/diensten naar EU-landen")->text(), QString("–"));
+    QCOMPARE(bedrag(page, "Schatting deze aangifte")->text(), QString("–"));
+    QCOMPARE(bedrag(page, "Subtotaal")->text(), QString("€ 186,00"));
 
     QCOMPARE(rij(page, "Belast met 0% / vrijgesteld")->findChild<QLabel*>("grondslag")->text(),
              QString("€ 300,00"));
@@ -135,7 +148,7 @@ void TestBtwPage::boxes_codes_and_figures() {
 
     // A second refresh replaces the content instead of adding to it.
     page.refresh();
-    QCOMPARE(page.content->findChildren<QLabel*>("kaart_titel").size(), 3);
+    QCOMPARE(page.content->findChildren<QLabel*>("kaart_titel").size(), 7);
 }
 
 void TestBtwPage::refund_shown_red() {
@@ -222,25 +235,27 @@ void TestBtwPage::export_workbook_read_back() {
     QCOMPARE(x.text("A6"), QString("1b"));
     QCOMPARE(x.number("C6"), -10.0); // 10.004 - 20
     QCOMPARE(x.number("D6"), -0.9);  // -0.89964
-    QCOMPARE(x.text("A7"), QString("1e"));
-    QCOMPARE(x.text("B7"), QString("Belast 0% / vrijgesteld"));
-    QCOMPARE(x.number("C7"), 50.0);
-    QCOMPARE(x.number("D7"), 0.0);
-    QCOMPARE(x.text("A8"), QString("5b"));
-    QCOMPARE(x.text("B8"), QString("Voorbelasting (inkoop+kosten)"));
-    QCOMPARE(x.number("C8"), 1000.0);
-    QCOMPARE(x.number("D8"), -210.0);
-    QCOMPARE(x.text("A9"), QString("5g"));
-    QCOMPARE(x.text("B9"), QString("Te betalen / te ontvangen"));
-    QVERIFY(!x.value("C9").isValid());
-    QCOMPARE(x.number("D9"), -189.9); // 20.999979 - 0.89964 - 210, a refund written negative
-    for (const char* ref : {"A9", "B9", "C9", "D9"}) {
+    QCOMPARE(x.text("A7"), QString("1c"));
+    QCOMPARE(x.text("A8"), QString("1d"));
+    QCOMPARE(x.text("A9"), QString("1e"));
+    QCOMPARE(x.text("B9"), QString("Belast 0% / vrijgesteld"));
+    QCOMPARE(x.number("C9"), 50.0);
+    QCOMPARE(x.number("D9"), 0.0);
+    QCOMPARE(x.text("A17"), QString("5b"));
+    QCOMPARE(x.text("B17"), QString("Voorbelasting (inkoop+kosten)"));
+    QCOMPARE(x.number("C17"), 1000.0);
+    QCOMPARE(x.number("D17"), -210.0);
+    QCOMPARE(x.text("A22"), QString("5g"));
+    QCOMPARE(x.text("B22"), QString("Te betalen / te ontvangen"));
+    QVERIFY(!x.value("C22").isValid());
+    QCOMPARE(x.number("D22"), -189.9); // 20.999979 - 0.89964 - 210, a refund written negative
+    for (const char* ref : {"A22", "B22", "C22", "D22"}) {
         QVERIFY2(x.style(ref).bold, ref);
         QCOMPARE(x.style(ref).font_size, 11.0);
     }
-    QCOMPARE(x.style("B9").fill_color, QString("F0FDF4"));
-    QCOMPARE(x.style("D9").fill_color, QString("F0FDF4"));
-    QVERIFY(x.style("A9").fill_color.isEmpty() || x.style("A9").fill_pattern == "none");
+    QCOMPARE(x.style("B22").fill_color, QString("F0FDF4"));
+    QCOMPARE(x.style("D22").fill_color, QString("F0FDF4"));
+    QVERIFY(x.style("A22").fill_color.isEmpty() || x.style("A22").fill_pattern == "none");
 }
 
 void TestBtwPage::export_ignores_the_desktop_number_format() {
@@ -311,6 +326,63 @@ void TestBtwPage::shown_through_main_window() {
     QVERIFY(page);
     QVERIFY(page->aangifte()); // each visit recomputes
     QCOMPARE(page->aangifte()->periode, QString("Q1 2024"));
+}
+
+// A document of every treatment: each box row, and the rows apart from the return, open their lines.
+void TestBtwPage::every_box_opens_its_lines() {
+    TestEnv env;
+    leeg();
+    const auto met = [](const char* type, const char* datum, double prijs, const char* regeling,
+                        const char* tabel = "facturen") {
+        const int id = QString(tabel) == "kosten"
+                           ? int(get_db().insert("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) "
+                                                 "VALUES (?, 'Overig', ?, '21%')",
+                                                 {datum, prijs}))
+                           : insert_document({type, datum, {{1, prijs, "21%"}}});
+        Db db = get_db();
+        db.exec(QString("UPDATE %1 SET btw_regeling = ? WHERE id = ?").arg(tabel), {regeling, id});
+    };
+    met("verkoop", "2024-02-01", 100, "binnenland");
+    met("verkoop", "2024-02-02", 200, "verlegd");
+    met("verkoop", "2024-02-03", 300, "export");
+    met("verkoop", "2024-02-04", 400, "eu");
+    met("verkoop", "2024-02-05", 500, "buiten_eu_dienst");
+    met("verkoop", "2024-02-06", 600, "kor");
+    met("inkoop", "2024-02-07", 100, "verlegd");
+    met("inkoop", "2024-02-08", 100, "buiten_eu");
+    met("", "2024-02-09", 50, "eu", "kosten");
+    BTWPage page;
+    page.refresh();
+    const QList<std::tuple<QString, QString, int>> rijen{
+        {"Belast met 21% BTW", "€ 21,00", 1},
+        {"Belast met 0% / vrijgesteld", "€ 0,00", 1},
+        {"Btw naar u verlegd (inkoop)", "€ 21,00", 1},
+        {"Leveringen naar landen buiten de EU (uitvoer)", "–", 1},
+        {"Leveringen/diensten naar EU-landen", "–", 1},
+        {"Leveringen/diensten uit landen buiten de EU", "€ 21,00", 1},
+        {"Leveringen/diensten uit EU-landen", "€ 10,50", 1},
+        {"Belast met overige tarieven", "€ 0,00", 0},
+        {"Verlegde btw (2a, 4a, 4b)", "€ -52,50", 3},
+        {"Diensten aan ondernemers buiten de EU", "–", 1},
+        {"Omzet onder de kleineondernemersregeling (KOR)", "–", 1},
+    };
+    for (const auto& [tekst, btw, aantal] : rijen) {
+        QLabel* b = bedrag(page, tekst);
+        QVERIFY2(b, qPrintable(tekst));
+        QCOMPARE(b->text(), btw);
+        auto* r = qobject_cast<DubbelklikRij*>(rij(page, tekst));
+        QVERIFY(r);
+        int regels = -1;
+        on_dialog<BijdragenDialog>(env.prompts(),
+                                   [&](BijdragenDialog& dlg) { regels = dlg.table->rowCount(); });
+        QTest::mouseDClick(r, Qt::LeftButton);
+        QCOMPARE(regels, aantal);
+    }
+    QCOMPARE(bedrag(page, "BTW uit verkoop")->text(), QString("€ 73,50")); // 21 + 21 + 21 + 10,50
+    QCOMPARE(bedrag(page, "Te betalen / terug")->text(), QString("€ 21,00"));
+    QCOMPARE(rij(page, "Diensten aan ondernemers buiten de EU")->findChild<QLabel*>("grondslag")->text(),
+             QString("€ 500,00"));
+    QVERIFY(page.content->findChild<QLabel*>("buiten_aangifte_uitleg"));
 }
 
 QTEST_MAIN(TestBtwPage)

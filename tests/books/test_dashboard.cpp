@@ -5,6 +5,7 @@
 #include "books/ui/dashboard_page.h"
 #include "core/db.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "core/ui/register_table.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
@@ -67,6 +68,8 @@ private slots:
     void bad_values_count_as_zero();
     void recent_are_highest_ids();
     void refreshed_only_while_seen();
+    void small_business_turnover_warning_data();
+    void small_business_turnover_warning();
 };
 
 void TestDashboard::demo_database_figures() {
@@ -234,6 +237,70 @@ void TestDashboard::refreshed_only_while_seen() {
     insert_document({"verkoop", "2024-06-14", {{1, 5.0}}});
     emit w.pages.value("verkoop")->figuresChanged(); // while seen: at once
     QCOMPARE(dashboard->lbl_omzet->text(), QString("€ 2.705,00"));
+}
+
+void TestDashboard::small_business_turnover_warning_data() {
+    QTest::addColumn<QString>("kor_vanaf");
+    QTest::addColumn<QString>("kor_tot");
+    QTest::addColumn<double>("verkoop");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<QString>("verkoop_datum");
+    QTest::addColumn<QString>("melding"); // "", "nadert" or "hoger"
+    QTest::newRow("no scheme") << ""
+                               << "" << 25000.0 << 0.0 << "2024-03-01"
+                               << "";
+    QTest::newRow("below the warning") << "2023-01-01"
+                                       << "" << 15999.99 << 0.0 << "2024-03-01"
+                                       << "";
+    QTest::newRow("at 16.000") << "2023-01-01"
+                               << "" << 16000.0 << 0.0 << "2024-03-01"
+                               << "nadert";
+    QTest::newRow("at the limit") << "2023-01-01"
+                                  << "" << 20000.0 << 0.0 << "2024-03-01"
+                                  << "nadert";
+    QTest::newRow("past the limit") << "2024-01-01"
+                                    << "2024-12-31" << 20000.01 << 0.0 << "2024-03-01"
+                                    << "hoger";
+    QTest::newRow("credit notes lower it") << "2023-01-01"
+                                           << "" << 21000.0 << 1500.0 << "2024-03-01"
+                                           << "nadert";
+    QTest::newRow("scheme ended") << "2023-01-01"
+                                  << "2024-05-31" << 25000.0 << 0.0 << "2024-03-01"
+                                  << "";
+    QTest::newRow("last year's sales") << "2023-01-01"
+                                       << "" << 25000.0 << 0.0 << "2023-12-31"
+                                       << "";
+}
+
+void TestDashboard::small_business_turnover_warning() {
+    QFETCH(QString, kor_vanaf);
+    QFETCH(QString, kor_tot);
+    QFETCH(double, verkoop);
+    QFETCH(double, credit);
+    QFETCH(QString, verkoop_datum);
+    QFETCH(QString, melding);
+    TestEnv env;
+    clear_tables({"factuur_regels", "facturen"});
+    Settings s = load_settings();
+    s.set("kor_vanaf", kor_vanaf);
+    s.set("kor_tot", kor_tot);
+    save_settings(s);
+    insert_document({"verkoop", verkoop_datum, {{1, verkoop, "21%"}}});
+    if (credit > 0) insert_document({"creditnota", "2024-04-01", {{1, credit, "21%"}}});
+
+    const DashboardCijfers d = bereken_dashboard(0, VANDAAG);
+    QCOMPARE(d.kor_overschreden, melding == "hoger");
+    QCOMPARE(d.kor_waarschuwing.isEmpty(), melding.isEmpty());
+    if (!melding.isEmpty()) {
+        QVERIFY2(d.kor_waarschuwing.contains(melding), qPrintable(d.kor_waarschuwing));
+        QVERIFY(d.kor_waarschuwing.contains(fmt_eur(verkoop - credit)));
+        QVERIFY(d.kor_waarschuwing.contains("€ 20.000,00"));
+    }
+
+    DashboardPage page;
+    page.refresh();
+    QCOMPARE(page.lbl_kor->isHidden(), melding.isEmpty());
+    QCOMPARE(page.lbl_kor->text(), d.kor_waarschuwing);
 }
 
 QTEST_MAIN(TestDashboard)

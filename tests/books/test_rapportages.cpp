@@ -299,7 +299,7 @@ void TestRapportages::zip_entries_and_bytes() {
         namen << n;
     QCOMPARE(namen, (QStringList{"README.txt", "samenvatting.txt", "verkoopfacturen_2024.csv",
                                  "inkoopfacturen_2024.csv", "kosten_2024.csv", "kilometers_2024.csv",
-                                 "klanten.csv"}));
+                                 "klanten.csv", "btw_aangifte_2024.csv"}));
     const QByteArray bom("\xEF\xBB\xBF");
     QCOMPARE(lid(leden, "verkoopfacturen_2024.csv"),
              bom + "Nummer;Datum;Klant;Excl BTW;BTW;Incl BTW;Status\r\n"
@@ -327,6 +327,7 @@ void TestRapportages::zip_entries_and_bytes() {
                      "kosten.csv               - Overige kosten\n"
                      "kilometers.csv           - Kilometerregistratie\n"
                      "klanten.csv              - Klantenbestand\n"
+                     "btw_aangifte.csv         - BTW-aangifte per kwartaal, alle rubrieken\n"
                      "\n"
                      "Alle CSV-bestanden gebruiken puntkomma (;) als scheidingsteken\n"
                      "en zijn UTF-8 gecodeerd (geschikt voor Excel via Gegevens > Uit tekst/CSV).\n"));
@@ -351,7 +352,7 @@ void TestRapportages::zip_of_empty_year_has_headers_only() {
     const auto [ok, tekst] = schrijf_boekhouder_zip(pad, 2019, GEGENEREERD);
     QVERIFY2(ok, qPrintable(tekst));
     const auto leden = zip_leden(pad);
-    QCOMPARE(leden.size(), 7);
+    QCOMPARE(leden.size(), 8);
     for (int i = 2; i < 6; ++i) {
         const QByteArray& d = leden[i].second;
         QVERIFY(d.startsWith("\xEF\xBB\xBF"));
@@ -360,6 +361,13 @@ void TestRapportages::zip_of_empty_year_has_headers_only() {
     }
     QCOMPARE(lid(leden, "klanten.csv").count("\r\n"), 1 + demo::KLANTEN); // all customers, every year
     QVERIFY(lid(leden, "samenvatting.txt").contains("NETTO WINST:                € 0,00\n"));
+    // Every box of every quarter, all zero.
+    const QList<QStringList> btw =
+        read_csv(QString::fromUtf8(lid(leden, "btw_aangifte_2019.csv").mid(3)), ';');
+    QCOMPARE(btw.size(), 1 + 4 * 18);
+    QCOMPARE(btw[0], (QStringList{"Kwartaal", "Rubriek", "Omschrijving", "Grondslag", "BTW"}));
+    QCOMPARE(btw[1], (QStringList{"Q1", "1a", "Leveringen 21%", "0,00", "0,00"}));
+    QCOMPARE(btw[72], (QStringList{"Q4", "", "Te betalen", "", "0,00"}));
 }
 
 void TestRapportages::zip_names_come_out_exactly_data() {

@@ -25,7 +25,7 @@ struct BoxRij {
     QString code;
     QString tekst;
     std::optional<double> grondslag; // absent: the row has no base column
-    double btw;
+    std::optional<double> btw;       // absent: the box has no VAT, shown as a dash
     bool totaal = false;
     QString bron = {}; // key of the contributions behind the row; empty for computed rows
 };
@@ -70,13 +70,14 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
         h->addWidget(g);
     }
 
-    auto* b = tekst_label(fmt_eur(r.btw));
+    auto* b = tekst_label(r.btw ? fmt_eur(*r.btw) : QStringLiteral("–"));
     b->setObjectName(QStringLiteral("btw_bedrag"));
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setMinimumWidth(100);
-    b->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
-                         .arg(r.btw >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600))
-                         .arg(r.totaal ? 15 : 13));
+    b->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
+            .arg(r.btw.value_or(0) >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600))
+            .arg(r.totaal ? 15 : 13));
     h->addWidget(b);
     return row;
 }
@@ -179,29 +180,74 @@ void BTWPage::_draw() {
     bedrijf->setObjectName(QStringLiteral("aangifte_bedrijf"));
     content_layout_->addWidget(kop_paneel(QStringLiteral(LOOK_PANEL_DARK), titel, bedrijf));
 
-    const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
-    const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
-    const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
     const BronOpener open_bron = [this](const BoxRij& r) { _toon_bijdragen(r.bron, r.code + ' ' + r.tekst); };
-    // Turnover at 0% belongs in box 1e of the Dutch return; 1c is for other reduced rates.
+    // A box row with its turnover, its VAT (or a dash where the box has none) and its drill-down.
+    const auto vak = [&a](const char* code, const char* tekst, bool met_btw = true) {
+        const BtwRubriek r = a.rubriek(QString::fromLatin1(code));
+        return BoxRij{QString::fromLatin1(code),
+                      QString::fromUtf8(tekst),
+                      r.grondslag,
+                      met_btw ? std::optional<double>(r.btw) : std::nullopt,
+                      false,
+                      QString::fromLatin1(code)};
+    };
+    // Turnover at 0% and our domestic reverse-charged sales belong in box 1e; 1c is for other rates.
     content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 1 — Prestaties binnenland"),
                                      QStringLiteral(LOOK_BLUE_600),
-                                     {{"1a", "Belast met 21% BTW", g21, b21, false, "1a"},
-                                      {"1b", "Belast met 9% BTW", g9, b9, false, "1b"},
-                                      {"1e", "Belast met 0% / vrijgesteld", g0, b0, false, "1e"}},
+                                     {vak("1a", "Belast met 21% BTW"), vak("1b", "Belast met 9% BTW"),
+                                      vak("1c", "Belast met overige tarieven"), vak("1d", "Privégebruik"),
+                                      vak("1e", "Belast met 0% / vrijgesteld")},
                                      open_bron));
+    content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 2 — Verleggingsregelingen binnenland"),
+                                     QStringLiteral(LOOK_BLUE_700),
+                                     {vak("2a", "Btw naar u verlegd (inkoop)")}, open_bron));
+    content_layout_->addWidget(kaart(QStringLiteral("RUBRIEK 3 — Prestaties naar of in het buitenland"),
+                                     QStringLiteral(LOOK_EMERALD_800),
+                                     {vak("3a", "Leveringen naar landen buiten de EU (uitvoer)", false),
+                                      vak("3b", "Leveringen/diensten naar EU-landen", false),
+                                      vak("3c", "Installatie/afstandsverkopen binnen de EU", false)},
+                                     open_bron));
+    content_layout_->addWidget(
+        kaart(QStringLiteral("RUBRIEK 4 — Prestaties vanuit het buitenland aan u verricht"),
+              QStringLiteral(LOOK_AMBER_700),
+              {vak("4a", "Leveringen/diensten uit landen buiten de EU"),
+               vak("4b", "Leveringen/diensten uit EU-landen")},
+              open_bron));
     content_layout_->addWidget(kaart(
         QStringLiteral("RUBRIEK 5 — Voorbelasting (aftrekbare inkoop-BTW)"), QStringLiteral(LOOK_VIOLET_600),
         {{"5b", "Inkoop facturen (excl. BTW)", a.inkoop_g, min(a.inkoop_b), false, "5b_inkoop"},
          {"5b", "Kosten/overige inkopen", a.kosten_g, min(a.kosten_b), false, "5b_kosten"},
+         {"5b", "Verlegde btw (2a, 4a, 4b)", a.verlegd_g, min(a.verlegd_b), false, "5b_verlegd"},
          {"5b", "Totaal voorbelasting", a.vb_g, min(a.vb_b), true}},
         open_bron));
     content_layout_->addWidget(kaart(QStringLiteral("SALDO — Te betalen / Te ontvangen"),
                                      QStringLiteral(LOOK_EMERALD_800),
                                      {{"5a", "BTW uit verkoop", std::nullopt, a.btw_verk},
                                       {"5b", "Af: voorbelasting", std::nullopt, min(a.vb_b)},
+                                      {"5c", "Subtotaal", std::nullopt, a.rubriek("5c").btw},
+                                      {"5d", "Vermindering volgens de KOR", std::nullopt, std::nullopt},
+                                      {"5e", "Schatting vorige aangifte(n)", std::nullopt, std::nullopt},
+                                      {"5f", "Schatting deze aangifte", std::nullopt, std::nullopt},
                                       {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}},
                                      open_bron));
+    // What belongs in no box, apart under the return.
+    content_layout_->addWidget(kaart(
+        QStringLiteral("BUITEN DE AANGIFTE"), QStringLiteral(LOOK_SLATE_700),
+        {{"–", "Diensten aan ondernemers buiten de EU", a.buiten_eu_dienst, std::nullopt, false,
+          "buiten_eu_dienst"},
+         {"–", "Omzet onder de kleineondernemersregeling (KOR)", a.kor_omzet, std::nullopt, false, "kor"},
+         {"–", "Voorbelasting niet aftrekbaar (KOR)", std::nullopt, min(a.kor_voorbelasting), false,
+          "kor_voorbelasting"}},
+        open_bron));
+    auto* uitleg = tekst_label(
+        QStringLiteral(
+            "Diensten aan ondernemers buiten de EU vallen buiten de Nederlandse btw en staan in geen "
+            "rubriek. Verkopen onder de kleineondernemersregeling (KOR) staan ook in geen rubriek; "
+            "de btw op inkopen in die periode is niet aftrekbaar."),
+        QStringLiteral("color: " LOOK_SLATE_500 "; font-size: 11px;"));
+    uitleg->setObjectName(QStringLiteral("buiten_aangifte_uitleg"));
+    uitleg->setWordWrap(true);
+    content_layout_->addWidget(uitleg);
     content_layout_->addStretch();
 }
 

@@ -118,6 +118,13 @@ void DashboardPage::_build() {
     lbl_backup_fout->setWordWrap(true);
     lbl_backup_fout->hide();
     v->addWidget(lbl_backup_fout);
+    // The small-business scheme's turnover warning, shown only while it has something to say.
+    lbl_kor = tekst_label(QString());
+    lbl_kor->setObjectName(QStringLiteral("kor_waarschuwing"));
+    lbl_kor->setWordWrap(true);
+    lbl_kor->hide();
+    v->addWidget(lbl_kor);
+
     // Four cards side by side where they fit, on two lines in a narrow window.
     kaarten = new FlowLayout(nullptr, 16);
     v->addLayout(kaarten);
@@ -270,4 +277,14 @@ void DashboardPage::refresh() {
     lbl_btw_ontvangen->setText(fmt_eur(d.s_vat));
     lbl_btw_betaald->setText(QStringLiteral("–") + fmt_eur(d.p_vat));
     lbl_btw_saldo->setText(fmt_eur(d.btw_saldo));
+
+    lbl_kor->setText(d.kor_waarschuwing);
+    lbl_kor->setStyleSheet(d.kor_overschreden
+                               ? QStringLiteral("background: " LOOK_RED_50 "; color: " LOOK_RED_700
+                                                "; border: 1px solid " LOOK_RED_300
+                                                "; border-radius: 6px; padding: 10px; font-weight: bold;")
+                               : QStringLiteral("background: " LOOK_AMBER_50 "; color: " LOOK_AMBER_800
+                                                "; border: 1px solid " LOOK_AMBER_300
+                                                "; border-radius: 6px; padding: 10px; font-weight: bold;"));
+    lbl_kor->setVisible(!d.kor_waarschuwing.isEmpty());
 }

@@ -31,6 +31,7 @@ public:
     QLabel* lbl_btw_ontvangen = nullptr;
     QLabel* lbl_btw_betaald = nullptr;
     QLabel* lbl_btw_saldo = nullptr;
+    QLabel* lbl_kor = nullptr; // the small-business scheme's turnover warning; hidden when none
 
 private:
     void _build();

@@ -24,6 +24,7 @@
 #include "settings/backup.h"
 #include "settings/logo_kopie.h"
 #include "settings/pdf_voorbeeld.h"
+#include "settings/ui/kor_velden.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -181,6 +182,8 @@ void InstellingenPage::_build() {
     add_form_row(b, LABEL_WIDTH,
                  {{"Volgend factuurnr.:", fields["factuur_startnr"]}, {"Bedrijfsvorm:", bedrijfsvorm}});
     add_form_row(b, LABEL_WIDTH, {{"Factuur format:", fields["factuur_format"]}});
+    kor = new KorVelden;
+    add_form_row(b, LABEL_WIDTH, {{"KOR:", kor}});
     b->addWidget(
         hint("  Format: gebruik {JAAR} en {NR} — bijv. F{JAAR}-{NR}  of  {JAAR}/{NR}  of  INV-{NR}"));
 
@@ -316,6 +319,7 @@ void InstellingenPage::_fill() {
     if (!settings.contains("beginsaldo")) fields["beginsaldo"]->setText("0.00");
     const QDate start = QDate::fromString(settings.value("startdatum"), "yyyy-MM-dd");
     if (start.isValid()) startdatum->setDate(start);
+    kor->vul(settings);
     select_text(btw_periode, settings.value("btw_periode", "Kwartaal"));
     select_text(betaaltermijn, settings.value("betaaltermijn", "30 dagen"));
     select_text(bedrijfsvorm, settings.value("bedrijfsvorm", "Eenmanszaak / ZZP"));
@@ -336,6 +340,8 @@ QHash<QString, QString> InstellingenPage::snapshot() const {
     s.insert("betaaltermijn", betaaltermijn->currentText());
     s.insert("bedrijfsvorm", bedrijfsvorm->currentText());
     s.insert("pdf_import_methode", METHODES.value(pdf_import_methode->currentIndex()));
+    s.insert("kor_vanaf", kor->vanaf());
+    s.insert("kor_tot", kor->tot());
     return s;
 }
 
@@ -370,8 +376,8 @@ void InstellingenPage::_save() {
     }
     Settings next = with_fields(settings);
     const QHash<QString, QString> chosen = snapshot();
-    for (const char* key :
-         {"startdatum", "btw_periode", "betaaltermijn", "bedrijfsvorm", "pdf_import_methode"})
+    for (const char* key : {"startdatum", "btw_periode", "betaaltermijn", "bedrijfsvorm",
+                            "pdf_import_methode", "kor_vanaf", "kor_tot"})
         next.set(key, chosen.value(key));
     if (!backup_map_edit->text().trimmed().isEmpty() || next.contains("backup_map"))
         next.set("backup_map", backup_map_edit->text().trimmed());

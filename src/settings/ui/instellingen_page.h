@@ -12,6 +12,7 @@ class QPushButton;
 class QScrollArea;
 class QTableWidget;
 class DateField;
+class KorVelden;
 
 class InstellingenPage : public Page {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     QComboBox* bedrijfsvorm = nullptr;
     QComboBox* pdf_import_methode = nullptr;
     DateField* startdatum = nullptr;
+    KorVelden* kor = nullptr; // the small-business scheme's dates (kor_vanaf, kor_tot)
     QMap<double, QPushButton*> scale_btns;
     QLabel* logo_preview = nullptr;
     QLabel* logo_label = nullptr;
