@@ -1,6 +1,7 @@
 // Every page as a user meets it in a real window at the smallest and a common laptop size: it fits
 // the window, scrolls on its own, opens at its top, and cuts no number, date, amount or heading.
 #include "app/main_window.h"
+#include "app/page_registry.h"
 #include "app/sidebar_entries.h"
 #include "app/velmora_application.h"
 #include "bank/ui/bankimport_page.h"
@@ -199,7 +200,7 @@ void TestPageFit::every_page_fits_and_opens_at_its_top() {
     MainWindow w;
     open_window(w, size);
     const QStringList keys = sidebar_keys();
-    QCOMPARE(keys.size(), 27);
+    QCOMPARE(keys.size(), page_registry().size());
     QStringList faults;
     for (int round = 0; round < 2; ++round)
         for (const QString& key : keys) {

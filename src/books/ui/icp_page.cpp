@@ -7,6 +7,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/prompts.h"
 
 #include <QBrush>
@@ -43,7 +44,7 @@ void IcpPage::_build() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(8);
 
-    QHBoxLayout* h = nullptr;
+    FlowLayout* h = nullptr;
     QFrame* bar = keuze_balk(10, h);
     h->addWidget(new QLabel(QStringLiteral("Periode:")));
     combo = keuze_combo(140);
@@ -57,7 +58,6 @@ void IcpPage::_build() {
     h->addWidget(btn_csv);
     btn_xlsx = export_knop();
     h->addWidget(btn_xlsx);
-    h->addStretch();
     outer->addWidget(bar);
 
     auto* kaart = new QFrame;

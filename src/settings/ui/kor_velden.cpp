@@ -6,12 +6,14 @@
 #include "core/ui/date_field.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 
 KorVelden::KorVelden(QWidget* parent) : QWidget(parent) {
-    auto* h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    // Two lines: the settings column is narrow in a small window.
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
     kor = new QCheckBox(QStringLiteral("Kleineondernemersregeling (KOR)"));
     kor->setObjectName(QStringLiteral("kor"));
     datum_vanaf = new DateField(QDate(today().year(), 1, 1));
@@ -20,11 +22,11 @@ KorVelden::KorVelden(QWidget* parent) : QWidget(parent) {
     met_einde->setObjectName(QStringLiteral("kor_met_einde"));
     datum_tot = new DateField(QDate(today().year(), 12, 31));
     datum_tot->setObjectName(QStringLiteral("kor_tot"));
-    h->addWidget(kor);
-    h->addWidget(datum_vanaf);
-    h->addWidget(met_einde);
-    h->addWidget(datum_tot);
-    h->addStretch();
+    g->addWidget(kor, 0, 0);
+    g->addWidget(datum_vanaf, 0, 1);
+    g->addWidget(met_einde, 1, 0, Qt::AlignRight);
+    g->addWidget(datum_tot, 1, 1);
+    g->setColumnStretch(2, 1);
     connect(kor, &QCheckBox::toggled, this, &KorVelden::_enable);
     connect(met_einde, &QCheckBox::toggled, this, &KorVelden::_enable);
     _enable();
