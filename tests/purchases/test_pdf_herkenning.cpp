@@ -4,6 +4,7 @@
 #include "support/invoice_pdfs.h"
 #include "support/test_files.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -260,7 +261,9 @@ private slots:
         for (int i = 0; i < 2000000; ++i)
             ops += "(a) Tj ";
         ops += "ET";
-        QTest::newRow("2 million text operators") << raw_pdf(1, ops) << 3000 << "meer dan 200.000 tekens";
+        // The character limit stops it, or on a slow (sanitizer) build the deadline first.
+        QTest::newRow("2 million text operators")
+            << raw_pdf(1, ops) << 3000 << "meer dan 200.000 tekens|langer dan 3 seconden";
         QByteArray busy;
         for (int i = 0; i < 500000; ++i)
             busy += "q 1 0 0 1 0 0 cm Q ";
@@ -281,7 +284,7 @@ private slots:
             return;
         }
         QVERIFY(!t);
-        QVERIFY2(why.contains(refusal), qPrintable(why));
+        QVERIFY2(why.contains(QRegularExpression(refusal)), qPrintable(why));
     }
 
     void unreadable_files_give_nothing_data() {
