@@ -1,4 +1,5 @@
 #include "core/db.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/regels_table.h"
 #include "documents/ubl_export.h"
@@ -134,7 +135,7 @@ void TestUblImport::unknown_supplier_is_offered_and_nothing_stored_until_save() 
     QCOMPARE(dlg.datum_edit->date(), QDate(2024, 5, 2));
     QVERIFY(dlg.notities->toPlainText().contains("Factuurnummer leverancier:"));
     const QString bijlage = dlg._bijlage_pad.toString();
-    QVERIFY(bijlage.startsWith(env.data_dir()));
+    QVERIFY(bijlage.startsWith(platform::run_temp_dir())); // nothing in the data folder yet
     QVERIFY(read_all(bijlage).startsWith("%PDF"));
     QCOMPARE(count_invoices(), before); // nothing booked yet
     dlg._save();

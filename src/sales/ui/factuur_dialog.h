@@ -18,6 +18,8 @@ class RegelsTable;
 class FactuurDialog : public QDialog {
     Q_OBJECT
 public:
+    // ftype "inkoop" opens the purchase editor, where the supplier's credit note ("inkoop_creditnota")
+    // is a choice of its own.
     explicit FactuurDialog(QWidget* parent = nullptr, const QString& ftype = QStringLiteral("verkoop"),
                            std::optional<int> factuur_id = std::nullopt);
 
@@ -40,6 +42,10 @@ public:
     QComboBox* leverancier_combo = nullptr; // purchase
     QPushButton* btn_nieuwe_leverancier = nullptr;
     QComboBox* grootboek_combo = nullptr;
+    QComboBox* soort_combo = nullptr;         // purchase: invoice or the supplier's credit note
+    QComboBox* regeling_combo = nullptr;      // the VAT treatment; its data is the code
+    QDateEdit* leverdatum_edit = nullptr;     // "–": the invoice date
+    QDateEdit* leverdatum_tot_edit = nullptr; // "–": a single delivery day
     QDateEdit* datum_edit = nullptr;
     QComboBox* status_combo = nullptr;
     QDateEdit* betaaldatum_edit = nullptr;
@@ -70,10 +76,14 @@ private:
     void _uploaden();
     void _openen();
     void _toon_bijlage();
+    void _stel_regeling_voor();
+    void _zet_regeling(const QString& code);
+    bool _eu_controle(std::optional<int> klant); // false: refused or not confirmed
     void _pdf_opslaan();
     void _afdrukken();
 
     QList<int> klant_ids_;
     QList<QVariant> leverancier_ids_;
     bool leverancier_gekozen_ = false; // the user picked a supplier by hand
+    bool regeling_gekozen_ = false;    // the user picked the treatment by hand
 };
