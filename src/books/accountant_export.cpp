@@ -29,6 +29,7 @@ QString type_label(const QString& type) {
     if (type == QLatin1String("verkoop")) return QStringLiteral("Verkoop");
     if (type == QLatin1String("inkoop")) return QStringLiteral("Inkoop");
     if (type == QLatin1String("creditnota")) return QStringLiteral("Creditnota");
+    if (type == QLatin1String("inkoop_creditnota")) return QStringLiteral("Creditnota inkoop");
     return type;
 }
 
@@ -37,16 +38,19 @@ AccountantBlad facturen_blad(const QString& naam, const QString& partij, const Q
     AccountantBlad b{naam, {"Nummer", "Datum", partij, "Status", "Netto", "BTW", "Bruto"}, {}, false};
     const auto [van, tot] = jaar_grenzen(jaar);
     Db db = get_db();
-    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, van, tot);
+    // The purchases with the suppliers' credit notes, which count negatively.
+    const QString credit = type == QLatin1String("inkoop") ? QStringLiteral("inkoop_creditnota") : type;
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type, credit}, van, tot);
     for (QSqlQuery q = db.exec("SELECT f.id, f.nummer, f.datum, "
                                "CASE WHEN f.type = 'verkoop' THEN k.naam "
-                               "ELSE COALESCE(NULLIF(l.naam, ''), f.leverancier) END, f.status "
+                               "ELSE COALESCE(NULLIF(l.naam, ''), f.leverancier) END, f.status, f.type "
                                "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
                                "LEFT JOIN leveranciers l ON l.id = f.leverancier_id "
-                               "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.datum, f.id",
-                               {type, van, tot});
+                               "WHERE f.type IN (?, ?) AND f.datum BETWEEN ? AND ? ORDER BY f.datum, f.id",
+                               {type, credit, van, tot});
          next_row(q);) {
-        const Totalen t = totalen.value(q.value(0).toInt());
+        Totalen t = totalen.value(q.value(0).toInt());
+        if (q.value(5).toString() == QLatin1String("inkoop_creditnota")) t = {-t.netto, -t.btw, -t.bruto};
         b.rijen << QVariantList{tekst(q.value(1)),
                                 tekst(q.value(2)),
                                 tekst(q.value(3)),
@@ -73,7 +77,9 @@ AccountantBlad journaal_blad(int jaar) {
                                {van, tot});
          next_row(q);) {
         const double bruto = totalen.value(q.value(0).toInt()).bruto;
-        const bool verkoop = q.value(2).toString() == QLatin1String("verkoop");
+        // Money in: a sale, or a supplier's credit note.
+        const bool verkoop = q.value(2).toString() == QLatin1String("verkoop") ||
+                             q.value(2).toString() == QLatin1String("inkoop_creditnota");
         b.rijen << QVariantList{tekst(q.value(1)),
                                 type_label(tekst(q.value(2))),
                                 tekst(q.value(3)),

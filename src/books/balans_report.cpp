@@ -41,17 +41,21 @@ Balans bereken_balans(int jaar, int maand) {
 
     const BankKoppelingen bank = bank_koppelingen(db, eind);
 
-    const QStringList soorten{QStringLiteral("verkoop"), QStringLiteral("inkoop")};
+    const QStringList soorten{QStringLiteral("verkoop"), QStringLiteral("inkoop"),
+                              QStringLiteral("inkoop_creditnota")};
     const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, soorten, QString(), eind);
     double ontvangen = 0, betaald_inkoop = 0;
     double btw_verkoop = 0, btw_inkoop = 0, netto_verkoop = 0, netto_inkoop = 0;
-    QSqlQuery q = db.exec("SELECT id, datum, type, status FROM facturen "
-                          "WHERE datum <= ? AND type IN ('verkoop', 'inkoop') ORDER BY id",
-                          {eind});
+    QSqlQuery q =
+        db.exec("SELECT id, datum, type, status FROM facturen "
+                "WHERE datum <= ? AND type IN ('verkoop', 'inkoop', 'inkoop_creditnota') ORDER BY id",
+                {eind});
     while (next_row(q)) {
         const int id = q.value(0).toInt();
-        const Totalen t = totalen.value(id);
+        Totalen t = totalen.value(id);
         const bool verkoop = q.value(2).toString() == QLatin1String("verkoop");
+        // A supplier's credit note lowers what we owe, paid back what we paid, and our purchases.
+        if (q.value(2).toString() == QLatin1String("inkoop_creditnota")) t = {-t.netto, -t.btw, -t.bruto};
         const QString status = q.value(3).toString();
         if (status == QLatin1String("openstaand")) {
             (verkoop ? b.debiteuren : b.crediteuren) += t.bruto;

@@ -32,15 +32,19 @@ struct Totaal {
 
 // The year's invoices of one type in storage order, with the party the column names.
 Totaal facturen_csv(Db& db, const QString& type, const QString& van, const QString& tot, CsvBestand& csv) {
-    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, van, tot);
+    // The purchases with the suppliers' credit notes, which count negatively.
+    const QString credit = type == QLatin1String("inkoop") ? QStringLiteral("inkoop_creditnota") : type;
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type, credit}, van, tot);
     Totaal s;
-    for (QSqlQuery q = db.exec("SELECT f.id, f.nummer, f.datum, "
-                               "CASE WHEN f.type = 'verkoop' THEN k.naam ELSE f.leverancier END, f.status "
-                               "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
-                               "WHERE f.type = ? AND f.datum BETWEEN ? AND ? ORDER BY f.id",
-                               {type, van, tot});
+    for (QSqlQuery q =
+             db.exec("SELECT f.id, f.nummer, f.datum, "
+                     "CASE WHEN f.type = 'verkoop' THEN k.naam ELSE f.leverancier END, f.status, f.type "
+                     "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
+                     "WHERE f.type IN (?, ?) AND f.datum BETWEEN ? AND ? ORDER BY f.id",
+                     {type, credit, van, tot});
          next_row(q);) {
-        const Totalen t = totalen.value(q.value(0).toInt());
+        Totalen t = totalen.value(q.value(0).toInt());
+        if (q.value(5).toString() == QLatin1String("inkoop_creditnota")) t = {-t.netto, -t.btw, -t.bruto};
         s.netto += t.netto;
         s.btw += t.btw;
         ++s.aantal;

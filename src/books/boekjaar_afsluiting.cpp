@@ -34,14 +34,16 @@ BoekjaarSamenvatting boekjaar_samenvatting(int jaar) {
         int id;
         bool verkoop;
         bool open;
+        bool credit; // a supplier's credit note lowers the costs
     };
     QList<Rij> rijen;
     QSqlQuery q = db.exec("SELECT id, type, status FROM facturen WHERE substr(datum, 1, 5) = ? "
-                          "AND type IN ('verkoop', 'inkoop') ORDER BY id",
+                          "AND type IN ('verkoop', 'inkoop', 'inkoop_creditnota') ORDER BY id",
                           {jaar_van(jaar)});
     while (next_row(q))
         rijen.append({q.value(0).toInt(), q.value(1).toString() == QLatin1String("verkoop"),
-                      q.value(2).toString() == QLatin1String("openstaand")});
+                      q.value(2).toString() == QLatin1String("openstaand"),
+                      q.value(1).toString() == QLatin1String("inkoop_creditnota")});
     QList<int> ids;
     for (const Rij& r : rijen)
         ids.append(r.id);
@@ -52,7 +54,7 @@ BoekjaarSamenvatting boekjaar_samenvatting(int jaar) {
             s.omzet += netto;
             if (r.open) ++s.openstaand;
         } else {
-            s.kosten += netto;
+            s.kosten += r.credit ? -netto : netto;
         }
     }
     s.winst = s.omzet - s.kosten;

@@ -45,18 +45,20 @@ DashboardCijfers bereken_dashboard(int maand, const QDate& vandaag) {
     d.bank = bank.som;
     d.heeft_bankregels = bank.regels > 0;
 
-    const QHash<int, Totalen> totalen =
-        get_factuur_totalen_selectie(db, {QStringLiteral("verkoop"), QStringLiteral("inkoop")}, {}, {});
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(
+        db, {QStringLiteral("verkoop"), QStringLiteral("inkoop"), QStringLiteral("inkoop_creditnota")}, {},
+        {});
     QSqlQuery q = db.exec("SELECT f.id, f.type, f.status, f.datum, f.nummer, k.naam FROM facturen f "
                           "LEFT JOIN klanten k ON k.id = f.klant_id "
-                          "WHERE f.type IN ('verkoop', 'inkoop') ORDER BY f.id");
+                          "WHERE f.type IN ('verkoop', 'inkoop', 'inkoop_creditnota') ORDER BY f.id");
     QList<DashboardCijfers::Recent> verkoop_recent;
     while (next_row(q)) {
         const int id = q.value(0).toInt();
-        const Totalen t = totalen.value(id);
+        Totalen t = totalen.value(id);
         const QString status = q.value(2).toString();
         const bool betaald = status == QLatin1String("betaald") && !bank.facturen.contains(id);
-        if (q.value(1).toString() == QLatin1String("inkoop")) {
+        if (q.value(1).toString() == QLatin1String("inkoop_creditnota")) t = {-t.netto, -t.btw, -t.bruto};
+        if (q.value(1).toString() != QLatin1String("verkoop")) {
             d.p_net += t.netto;
             d.p_vat += t.btw;
             if (betaald) d.inkoop_betaald += t.bruto;

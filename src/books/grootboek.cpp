@@ -21,6 +21,7 @@ QString tekst(const QVariant& v) {
 
 void facturen(Db& db, const QString& type, const QString& van, const QString& tot, QList<JournaalPost>& uit) {
     const bool verkoop = type == QLatin1String("verkoop");
+    const bool credit = type == QLatin1String("inkoop_creditnota"); // money back: the other side
     const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, van, tot);
     // Party names by a join: the customer, or for a purchase the linked supplier, else its free text.
     QSqlQuery q = db.exec("SELECT f.id, f.datum, f.nummer, f.status, "
@@ -37,12 +38,14 @@ void facturen(Db& db, const QString& type, const QString& van, const QString& to
         const QString nummer = q.value(2).toString();
         // Anything but paid, "verlopen" included, is still open.
         const bool betaald = q.value(3).toString() == QLatin1String("betaald");
-        p.omschrijving = (verkoop ? QStringLiteral("Factuur ") : QStringLiteral("Inkoop ")) + nummer +
-                         (betaald ? QStringLiteral(" ✓") : QStringLiteral(" (openstaand)"));
+        p.omschrijving = (verkoop  ? QStringLiteral("Factuur ")
+                          : credit ? QStringLiteral("Creditnota inkoop ")
+                                   : QStringLiteral("Inkoop ")) +
+                         nummer + (betaald ? QStringLiteral(" ✓") : QStringLiteral(" (openstaand)"));
         p.relatie = of_streep(q.value(4));
         p.referentie = nummer;
         const double bruto = betaald ? totalen.value(q.value(0).toInt()).bruto : 0.0;
-        (verkoop ? p.debet : p.credit) = bruto;
+        (verkoop || credit ? p.debet : p.credit) = bruto;
         p.open = !betaald;
         uit.append(p);
     }
@@ -66,7 +69,10 @@ Grootboek bereken_grootboek(const QString& van, const QString& tot, GrootboekSoo
     Db db = get_db();
     QList<JournaalPost>& posten = g.posten;
     if (neemt(GrootboekSoort::Verkoop)) facturen(db, QStringLiteral("verkoop"), van, tot, posten);
-    if (neemt(GrootboekSoort::Inkoop)) facturen(db, QStringLiteral("inkoop"), van, tot, posten);
+    if (neemt(GrootboekSoort::Inkoop)) {
+        facturen(db, QStringLiteral("inkoop"), van, tot, posten);
+        facturen(db, QStringLiteral("inkoop_creditnota"), van, tot, posten);
+    }
     if (neemt(GrootboekSoort::Kosten)) {
         QSqlQuery q =
             db.exec("SELECT datum, categorie, omschrijving, leverancier, betaalwijze, bedrag FROM kosten "

@@ -43,6 +43,15 @@ FactuurSom factuur_som(Db& db, const QString& type, int jaar, QList<QStringList>
     }
     return s;
 }
+
+// The year's purchases less the suppliers' credit notes.
+FactuurSom inkoop_som(Db& db, int jaar) {
+    FactuurSom s = factuur_som(db, QStringLiteral("inkoop"), jaar);
+    const FactuurSom credit = factuur_som(db, QStringLiteral("inkoop_creditnota"), jaar);
+    s.netto -= credit.netto;
+    s.btw -= credit.btw;
+    return s;
+}
 } // namespace
 
 std::pair<QString, QString> jaar_grenzen(int jaar) {
@@ -57,7 +66,7 @@ JaarRapport jaaroverzicht_rapport(int jaar) {
     QList<QStringList> tabel{
         {QStringLiteral("Factuur"), QStringLiteral("Datum"), QStringLiteral("Bedrag excl. BTW")}};
     const FactuurSom verkoop = factuur_som(db, QStringLiteral("verkoop"), jaar, &tabel);
-    const FactuurSom inkoop = factuur_som(db, QStringLiteral("inkoop"), jaar);
+    const FactuurSom inkoop = inkoop_som(db, jaar);
     double overig = 0;
     for (QSqlQuery q = db.exec(
              "SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
@@ -97,7 +106,7 @@ JaarRapport winst_verlies_rapport(int jaar) {
     const auto [van, tot] = jaar_grenzen(jaar);
     Db db = get_db();
     const double verkoop = factuur_som(db, QStringLiteral("verkoop"), jaar).netto;
-    const double inkoop = factuur_som(db, QStringLiteral("inkoop"), jaar).netto;
+    const double inkoop = inkoop_som(db, jaar).netto;
     QList<QStringList> tabel{{QStringLiteral("Categorie"), QStringLiteral("Bedrag (excl. BTW)")}};
     QList<std::pair<QString, double>> categorieen;
     for (QSqlQuery q = db.exec("SELECT categorie, bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? "

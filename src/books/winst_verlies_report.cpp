@@ -58,6 +58,8 @@ WinstVerlies bereken_winst_verlies(int jaar, int maand, bool met_bijdragen) {
             w.credit += netto;
         else if (type == QLatin1String("inkoop"))
             w.inkoop += netto;
+        else if (type == QLatin1String("inkoop_creditnota")) // a supplier's credit reduces purchases
+            w.inkoop -= netto;
     }
     w.omzet = w.verkoop - w.credit;
     w.bruto_marge = w.omzet - w.inkoop;

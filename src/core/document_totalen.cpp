@@ -1,5 +1,7 @@
 #include "core/document_totalen.h"
 
+#include "core/btw_regeling.h"
+
 namespace {
 double rate_at(int index) {
     return BTW_TARIEVEN().at(index).second;
@@ -75,4 +77,26 @@ Totalen bereken_regels(const QList<Regel>& regels) {
     for (const Regel& r : regels)
         som.tel(r);
     return som.totalen();
+}
+
+Totalen totalen_onder(const Totalen& t, const QString& regeling) {
+    if (btw::btw_in_rekening(regeling)) return t;
+    return {t.netto, 0, t.netto};
+}
+
+DocumentTotalen document_totalen(const QList<Regel>& regels, const QString& regeling) {
+    DocumentTotalen d = document_totalen(regels);
+    if (btw::btw_in_rekening(regeling)) return d;
+    d.btw_in_rekening = false;
+    d.btw = 0;
+    d.bruto = d.netto;
+    for (TariefTotaal& t : d.tarieven)
+        t.btw = 0;
+    for (Totalen& r : d.regels)
+        r = totalen_onder(r, regeling);
+    return d;
+}
+
+Totalen bereken_regels(const QList<Regel>& regels, const QString& regeling) {
+    return totalen_onder(bereken_regels(regels), regeling);
 }

@@ -31,13 +31,22 @@ struct DocumentTotalen {
     // rounded to cents, its gross their sum. The rate's VAT stays the document's VAT when the lines'
     // rounded figures come to a cent more or less.
     QList<Totalen> regels;
+    bool btw_in_rekening = true; // false: the treatment charges no VAT
 
     Totalen totalen() const { return {netto, btw, bruto}; }
 };
 
+// The totals of a domestic document (Dutch VAT charged on every line's rate).
 DocumentTotalen document_totalen(const QList<Regel>& regels);
+// The totals under a VAT treatment (btw_regeling.h). One that charges no VAT (reverse charge, EU,
+// export, out of scope, KOR) gives VAT 0 and gross = net, on the document, per rate and per line; the
+// lines keep their rates and each rate keeps its net, for the return and the printed block.
+DocumentTotalen document_totalen(const QList<Regel>& regels, const QString& regeling);
 // The three totals of document_totalen.
 Totalen bereken_regels(const QList<Regel>& regels);
+Totalen bereken_regels(const QList<Regel>& regels, const QString& regeling);
+// Domestic totals turned into those of the treatment: unchanged where it charges VAT, else VAT 0.
+Totalen totalen_onder(const Totalen& totalen, const QString& regeling);
 // One line's own figures, as DocumentTotalen::regels holds them.
 Totalen bereken_regel(const Regel& regel);
 

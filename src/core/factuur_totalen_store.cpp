@@ -1,5 +1,6 @@
 #include "core/factuur_totalen_store.h"
 
+#include "core/btw_regeling.h"
 #include "core/db.h"
 
 #include <QSet>
@@ -43,6 +44,32 @@ QHash<int, Totalen> sum_lines(QSqlQuery& q) {
         out.insert(it.key(), it.value().totalen());
     return out;
 }
+
+// Invoices whose treatment charges no VAT carry VAT 0: they are few, so one small query finds them
+// and the line walks above stay as they are.
+void zonder_btw(Db& db, QHash<int, Totalen>& totalen) {
+    if (totalen.isEmpty()) return;
+    // One invoice (a reminder, an editor) is looked up by its key, many by one walk.
+    QSqlQuery q = totalen.size() == 1
+                      ? db.exec(QStringLiteral("SELECT id, btw_regeling FROM facturen WHERE id = ?"),
+                                {totalen.cbegin().key()})
+                      : db.exec(QStringLiteral("SELECT id, btw_regeling FROM facturen "
+                                               "WHERE btw_regeling IS NOT NULL AND btw_regeling <> ?"),
+                                {btw::BINNENLAND});
+    while (next_row(q)) {
+        // Anything unknown counts as domestic, as the editors read it back.
+        QString regeling = btw::verkoop_regeling(q.value(1).toString());
+        if (regeling == btw::BINNENLAND) regeling = btw::inkoop_regeling(q.value(1).toString());
+        if (btw::btw_in_rekening(regeling)) continue;
+        const auto it = totalen.find(q.value(0).toInt());
+        if (it != totalen.end()) *it = totalen_onder(*it, regeling);
+    }
+}
+
+QHash<int, Totalen> met_regeling(Db& db, QHash<int, Totalen> totalen) {
+    zonder_btw(db, totalen);
+    return totalen;
+}
 } // namespace
 
 Totalen get_factuur_totalen(int factuur_id) {
@@ -53,11 +80,11 @@ Totalen get_factuur_totalen(int factuur_id) {
 QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
     if (ids.isEmpty()) {
         QSqlQuery q = db.exec(lines_sql(QString()));
-        return sum_lines(q);
+        return met_regeling(db, sum_lines(q));
     }
     if (ids.size() == 1) {
         QSqlQuery q = db.exec(lines_sql(QStringLiteral("WHERE factuur_id = ?")), {ids.first()});
-        return sum_lines(q);
+        return met_regeling(db, sum_lines(q));
     }
     // Many ids: read every line once and keep those asked for; cheaper than a bound list of
     // thousands of placeholders and still one query.
@@ -69,6 +96,7 @@ QHash<int, Totalen> get_factuur_totalen(Db& db, const QList<int>& ids) {
     }
     for (auto it = all.begin(); it != all.end();)
         it = wanted.contains(it.key()) ? std::next(it) : all.erase(it);
+    zonder_btw(db, all);
     return all;
 }
 
@@ -109,5 +137,5 @@ QHash<int, Totalen> get_factuur_totalen_selectie(Db& db, const QStringList& type
         QStringLiteral("SELECT r.factuur_id, r.aantal, r.prijs, %1 FROM %2 WHERE %3 ORDER BY %4")
             .arg(index_sql(), from, where.join(QStringLiteral(" AND ")), order);
     QSqlQuery q = db.exec(sql, binds);
-    return sum_lines(q);
+    return met_regeling(db, sum_lines(q));
 }

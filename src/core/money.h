@@ -15,10 +15,18 @@ QStringList btw_codes();
 double btw_rate(const QString& code);
 
 struct Regel {
+    Regel() = default;
+    // Lines are written as {omschrijving, aantal, prijs, btw_tarief} throughout; the kind is optional.
+    Regel(QString omschrijving_, double aantal_ = 1, double prijs_ = 0,
+          QString btw_tarief_ = QStringLiteral("21%"), QString soort_ = {})
+        : omschrijving(std::move(omschrijving_)), aantal(aantal_), prijs(prijs_),
+          btw_tarief(std::move(btw_tarief_)), soort(std::move(soort_)) {}
+
     QString omschrijving;
     double aantal = 1;
     double prijs = 0;
     QString btw_tarief = QStringLiteral("21%");
+    QString soort; // "goed" or "dienst"; empty counts as a service
 };
 
 struct Totalen {

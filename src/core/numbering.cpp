@@ -116,7 +116,7 @@ QString genereer_factuurnummer(Db& db, const QString& type, const Settings& sett
     const QList<QSqlRecord> rows =
         credit ? db.rows("SELECT nummer FROM facturen WHERE type = 'creditnota' AND substr(datum, 1, 4) = ?",
                          {year})
-               : db.rows("SELECT nummer FROM facturen WHERE type = 'inkoop'");
+               : db.rows("SELECT nummer FROM facturen WHERE type IN ('inkoop', 'inkoop_creditnota')");
     long long highest = 0;
     for (const QSqlRecord& r : rows)
         highest = std::max(highest, volgnummer_na_koppelteken(r.value(0).toString()));

@@ -15,15 +15,17 @@ struct Sql {
 
 const Sql& sql(RegelTabel tabel) {
     static const Sql factuur{
-        "SELECT omschrijving, aantal, prijs, btw_tarief FROM factuur_regels WHERE factuur_id = ? ORDER BY id",
+        "SELECT omschrijving, aantal, prijs, btw_tarief, soort FROM factuur_regels WHERE factuur_id = ? "
+        "ORDER BY id",
         "DELETE FROM factuur_regels WHERE factuur_id = ?",
-        "INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief) VALUES "
-        "(?,?,?,?,?)"};
+        "INSERT INTO factuur_regels (factuur_id, omschrijving, aantal, prijs, btw_tarief, soort) VALUES "
+        "(?,?,?,?,?,?)"};
     static const Sql offerte{
-        "SELECT omschrijving, aantal, prijs, btw_tarief FROM offerte_regels WHERE offerte_id = ? ORDER BY id",
+        "SELECT omschrijving, aantal, prijs, btw_tarief, soort FROM offerte_regels WHERE offerte_id = ? "
+        "ORDER BY id",
         "DELETE FROM offerte_regels WHERE offerte_id = ?",
-        "INSERT INTO offerte_regels (offerte_id, omschrijving, aantal, prijs, btw_tarief) VALUES "
-        "(?,?,?,?,?)"};
+        "INSERT INTO offerte_regels (offerte_id, omschrijving, aantal, prijs, btw_tarief, soort) VALUES "
+        "(?,?,?,?,?,?)"};
     switch (tabel) {
     case RegelTabel::Offerte:
         return offerte;
@@ -45,8 +47,8 @@ QList<Regel> load_regels(Db& db, RegelTabel tabel, int document_id) {
     QSqlQuery q = db.exec(QString::fromLatin1(sql(tabel).select), {document_id});
     QList<Regel> out;
     while (next_row(q))
-        out.append(
-            {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString()});
+        out.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(),
+                    q.value(3).toString(), q.value(4).toString()});
     return out;
 }
 
@@ -62,6 +64,9 @@ void replace_regels(Db& db, RegelTabel tabel, int document_id, const QList<Regel
         q.bindValue(2, r.aantal);
         q.bindValue(3, r.prijs);
         q.bindValue(4, bind_text(r.btw_tarief));
+        // A service stays NULL, as lines stored before goods were told apart.
+        q.bindValue(5, r.soort == QLatin1String("goed") ? QVariant(r.soort)
+                                                        : QVariant(QMetaType(QMetaType::QString)));
         if (!q.exec()) throw fout(q);
     }
 }

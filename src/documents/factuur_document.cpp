@@ -12,6 +12,9 @@ std::optional<FactuurDocument> load_factuur_document(int factuur_id) {
     d.datum = f->datum;
     d.leverancier = f->leverancier.toString();
     d.regels = f->regels;
+    d.btw_regeling = f->btw_regeling;
+    d.leverdatum = f->leverdatum;
+    d.leverdatum_tot = f->leverdatum_tot;
     // The editor's record reads a missing status as "openstaand"; the document prints what is stored.
     d.status = get_db().scalar("SELECT status FROM facturen WHERE id = ?", {factuur_id}).toString();
     if (d.type == QLatin1String("creditnota")) d.referentie = creditnota_referentie(f->notities);

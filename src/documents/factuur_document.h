@@ -17,6 +17,9 @@ struct FactuurDocument {
     std::optional<Klant> klant; // absent: no customer, or one that no longer exists
     QList<Regel> regels;        // in stored order
     QString referentie;         // a credit note's reference to the invoice it credits
+    QString btw_regeling = QStringLiteral("binnenland"); // core/btw_regeling.h
+    QString leverdatum;                                  // ISO; empty: the invoice date
+    QString leverdatum_tot;                              // ISO end of a delivery period; empty: one day
 };
 
 // The reference of a credit note: its notes up to the first " | ", trimmed.

@@ -1,5 +1,6 @@
 #include "documents/factuur_pdf.h"
 
+#include "core/btw_regeling.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
@@ -77,8 +78,10 @@ struct Line {
 class FactuurDrawing {
 public:
     FactuurDrawing(const FactuurDocument& factuur, const Settings& settings, const Layout& layout)
-        : f_(factuur), s_(settings), layout_(layout), totalen_(bereken_regels(f_.regels)),
-          datum_(toon_datum(f_.datum)), tarieven_(btw_per_tarief(f_.regels)) {
+        : f_(factuur), s_(settings), layout_(layout), totalen_(bereken_regels(f_.regels, f_.btw_regeling)),
+          datum_(toon_datum(f_.datum)), tarieven_(btw_per_tarief(f_.regels, f_.btw_regeling)),
+          vermeldingen_(btw_vermeldingen(f_.btw_regeling, f_.regels, f_.klant ? f_.klant->btwnr : QString())),
+          kor_(f_.btw_regeling == btw::KOR) {
         for (LayoutBlock& b : layout_)
             if (b.is_object())
                 b["font_size"] =
@@ -164,15 +167,32 @@ private:
         w_.text_in(align, left, right, baseline, fitted.text, font, fitted.size, colour);
     }
 
-    // The totals grow downwards by one row per extra rate.
+    // The totals grow downwards by one row per extra rate, and by the treatment's lines under them.
     double totals_growth(const LayoutBlock& totals) const {
-        if (tarieven_.size() < 2) return 0;
         pdf::Table t;
         pdf::TableRow tr;
         tr.size = block_number(totals, "font_size", 9);
         t.pad_top = t.pad_bottom = 2;
         t.rows << tr;
-        return double(tarieven_.size() - 1) * t.row_height(0);
+        const double rates =
+            tarieven_.size() < 2 || kor_ ? 0 : double(tarieven_.size() - 1) * t.row_height(0);
+        if (vermeldingen_.isEmpty()) return rates;
+        const Rect r = block_rect(totals);
+        const double fs = tr.size;
+        const double vat_rows = kor_ ? 0 : double(std::max<qsizetype>(1, tarieven_.size()));
+        const double table = (2 + vat_rows) * t.row_height(0) + 1;
+        const double below = vermelding_regels(r, fs).size() * 1.35 * fs + 0.4 * fs;
+        return std::max(rates, table + below - r.height);
+    }
+
+    // The treatment's sentences as they wrap within the totals' width.
+    QStringList vermelding_regels(const Rect& r, double fs) const {
+        QStringList uit;
+        for (const QString& v : vermeldingen_)
+            uit << (w_.text_width(v, Font::Helvetica, fs) > r.width - 4
+                        ? w_.wrap(v, Font::Helvetica, fs, r.width - 4)
+                        : QStringList{v});
+        return uit;
     }
 
     // A block that starts below the totals moves down by as much as they grew into it.
@@ -307,13 +327,21 @@ private:
             {is_creditnota() ? QStringLiteral("Creditnotanummer:") : QStringLiteral("Factuurnummer:"),
              f_.nummer},
             {QStringLiteral("Datum:"), datum_}};
+        // The delivery date, or period, only where it tells something the invoice date does not.
+        const QString van = f_.leverdatum.isEmpty() ? f_.datum : f_.leverdatum;
+        if (!f_.leverdatum_tot.isEmpty() && f_.leverdatum_tot != van)
+            meta.append({QStringLiteral("Leverperiode:"),
+                         QStringLiteral("%1 t/m %2").arg(toon_datum(van), toon_datum(f_.leverdatum_tot))});
+        else if (van != f_.datum)
+            meta.append({QStringLiteral("Leverdatum:"), toon_datum(van)});
         if (!is_creditnota()) meta.append({QStringLiteral("Status:"), f_.status.toUpper()});
         double y = r.top() - 1.4 * fs;
         for (int k = 0; k < meta.size(); ++k) {
             const double left = r.left + 2, right = r.right() - 2;
             line_in(Align::Left, left, right, y, meta[k].first, Font::HelveticaBold, fs,
                     QColor(0x22, 0x22, 0x22));
-            const QColor value_colour = k == 2 ? status_colour(f_.status, fg) : QColor(0x44, 0x44, 0x44);
+            const bool status = !is_creditnota() && k == meta.size() - 1;
+            const QColor value_colour = status ? status_colour(f_.status, fg) : QColor(0x44, 0x44, 0x44);
             // The value keeps right of its label while there is a fair room there, else it takes the block.
             const double after_label =
                 left + std::min(w_.text_width(meta[k].first, Font::HelveticaBold, fs), right - left) +
@@ -361,9 +389,12 @@ private:
         t.grid = QColor(0xdd, 0xdd, 0xdd);
         t.min_size = MIN_FONT_SIZE;
         pdf::TableRow head;
-        head.cells = {QStringLiteral("Omschrijving"), QStringLiteral("Aantal"),
-                      QStringLiteral("Prijs excl."),  QStringLiteral("BTW %"),
-                      QStringLiteral("BTW bedrag"),   QStringLiteral("Totaal incl.")};
+        head.cells = {QStringLiteral("Omschrijving"),
+                      QStringLiteral("Aantal"),
+                      QStringLiteral("Prijs excl."),
+                      kor_ ? QString() : QStringLiteral("BTW %"),
+                      kor_ ? QString() : QStringLiteral("BTW bedrag"),
+                      QStringLiteral("Totaal incl.")};
         head.height = 2.0 * fs;
         head.font = Font::HelveticaBold;
         head.size = fs;
@@ -374,10 +405,17 @@ private:
         const auto bg2 = fill_colour(b, "row_bg2", LOOK_PRINT_ROW_ALT);
         for (int k = rows.first; k < rows.second; ++k) {
             const Regel& g = f_.regels[k];
-            const Totalen lt = bereken_regel(g);
+            const Totalen lt = totalen_onder(bereken_regel(g), f_.btw_regeling);
+            // Without VAT charged the rate column names the treatment; under the KOR there is no VAT at all.
+            const QString kort = regeling_kort(f_.btw_regeling, g.soort == btw::GOED);
+            const QString streep = QString::fromUtf8("–");
             pdf::TableRow row;
-            row.cells = {g.omschrijving,  printed_quantity(g.aantal), fmt_eur(g.prijs), g.btw_tarief,
-                         fmt_eur(lt.btw), fmt_eur(lt.bruto)};
+            row.cells = {g.omschrijving,
+                         printed_quantity(g.aantal),
+                         fmt_eur(g.prijs),
+                         kor_ ? streep : (kort.isEmpty() ? g.btw_tarief : kort),
+                         kor_ ? streep : fmt_eur(lt.btw),
+                         fmt_eur(lt.bruto)};
             row.height = 1.8 * fs;
             row.size = fs;
             row.fill = k % 2 == 0 ? bg1 : bg2;
@@ -400,7 +438,17 @@ private:
             return tr;
         };
         t.rows << row(QStringLiteral("Subtotaal excl. BTW"), totalen_.netto);
-        if (tarieven_.size() > 1) {
+        if (kor_) {
+            // No VAT lines at all.
+        } else if (!vermeldingen_.isEmpty()) {
+            // The treatment instead of a rate: the base it applies to, no VAT.
+            for (const BtwTarief& bt : tarieven_)
+                t.rows << row(tarieven_.size() > 1
+                                  ? QStringLiteral("%1 over %2").arg(bt.label, fmt_eur(bt.grondslag))
+                                  : bt.label,
+                              0);
+            if (tarieven_.isEmpty()) t.rows << row(regeling_kort(f_.btw_regeling), 0);
+        } else if (tarieven_.size() > 1) {
             for (const BtwTarief& bt : tarieven_)
                 t.rows << row(QStringLiteral("BTW %1 over %2").arg(bt.label, fmt_eur(bt.grondslag)), bt.btw);
         } else {
@@ -414,6 +462,16 @@ private:
         total.rule_colour = accent;
         t.rows << total;
         w_.table(t, r.left, r.top());
+        if (vermeldingen_.isEmpty()) return;
+        // The treatment's sentences under the totals, in the room the totals grew by.
+        const double top = r.top() - t.height() - 0.4 * fs;
+        const QStringList regels = vermelding_regels(r, fs);
+        double y = top - 1.1 * fs;
+        for (const QString& regel : regels) {
+            line_in(Align::Left, r.left + 2, r.right() - 2, y, regel, Font::Helvetica, fs,
+                    text_colour_or(b, "fg", LOOK_PRINT_INK));
+            y -= 1.35 * fs;
+        }
     }
 
     const FactuurDocument& f_;
@@ -422,6 +480,8 @@ private:
     Totalen totalen_;
     QString datum_;
     QList<BtwTarief> tarieven_;
+    QStringList vermeldingen_; // what the VAT treatment must say, under the totals
+    bool kor_;                 // small-business scheme: no VAT shown at all
     pdf::PdfWriter w_;
 };
 

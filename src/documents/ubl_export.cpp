@@ -1,5 +1,6 @@
 #include "documents/ubl_export.h"
 
+#include "core/btw_regeling.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/document_totalen.h"
@@ -70,9 +71,35 @@ struct UblBtw {
     qint64 btw = 0;
 };
 
-QString categorie_van(double tarief) {
-    return tarief == 0 ? QStringLiteral("Z") : QStringLiteral("S");
+// The tax category of a line under the document's treatment: domestic lines are standard rated (S) or
+// zero rated (Z); reverse charge AE; within the EU goods K and services AE; export G; services outside
+// the EU out of scope (O); the small-business scheme exempt (E).
+QString categorie_van(const QString& regeling, const Regel& r) {
+    if (regeling == btw::VERLEGD) return QStringLiteral("AE");
+    if (regeling == btw::EU) return r.soort == btw::GOED ? QStringLiteral("K") : QStringLiteral("AE");
+    if (regeling == btw::EXPORT) return QStringLiteral("G");
+    if (regeling == btw::BUITEN_EU_DIENST) return QStringLiteral("O");
+    if (regeling == btw::KOR) return QStringLiteral("E");
+    return btw_rate(r.btw_tarief) == 0 ? QStringLiteral("Z") : QStringLiteral("S");
 }
+
+// Where a category charges nothing, its exemption reason: the VATEX code where one exists, and a text.
+std::pair<QString, QString> vrijstelling(const QString& categorie) {
+    if (categorie == QLatin1String("AE"))
+        return {QStringLiteral("VATEX-EU-AE"), QStringLiteral("Reverse charge")};
+    if (categorie == QLatin1String("K"))
+        return {QStringLiteral("VATEX-EU-IC"), QStringLiteral("Intra-community supply")};
+    if (categorie == QLatin1String("G"))
+        return {QStringLiteral("VATEX-EU-G"), QStringLiteral("Export outside the EU")};
+    if (categorie == QLatin1String("O"))
+        return {QStringLiteral("VATEX-EU-O"), QStringLiteral("Not subject to VAT")};
+    if (categorie == QLatin1String("E"))
+        return {QString(), QStringLiteral("Vrijgesteld van btw op grond van de kleineondernemersregeling")};
+    return {};
+}
+
+// The buyer's country: as stored, else from the VAT number's prefix.
+QString klant_land(const Klant& k);
 
 // Each line's amount in cents. A rate's lines must add up to its taxable amount, which is their
 // net summed and then rounded; where their own rounded nets come to a cent more or less, the
@@ -161,10 +188,17 @@ public:
         sluit();
     }
 
-    void categorie(const QString& element, const QString& code, double tarief) {
+    // A category with its rate; out of scope (O) has none. The exemption reason only in the totals'
+    // subtotals, never on a line.
+    void categorie(const QString& element, const QString& code, double tarief, bool met_reden = false) {
         open(element);
         cbc(QStringLiteral("ID"), code);
-        cbc(QStringLiteral("Percent"), getal_tekst(tarief * 100, 0));
+        if (code != QLatin1String("O")) cbc(QStringLiteral("Percent"), getal_tekst(tarief * 100, 0));
+        if (met_reden) {
+            const auto [reden_code, reden] = vrijstelling(code);
+            cbc(QStringLiteral("TaxExemptionReasonCode"), reden_code);
+            cbc(QStringLiteral("TaxExemptionReason"), reden);
+        }
         btw_schema();
         sluit();
     }
@@ -209,10 +243,23 @@ QStringList ubl_ontbrekend(const FactuurDocument& f, const Settings& s) {
     if (leeg(k.adres) || leeg(k.postcode) || leeg(k.stad))
         m << QStringLiteral("Vul het adres (straat, postcode en plaats) van klant %1 in bij Klanten.")
                  .arg(k.naam);
-    if (land_van(k.btwnr) == QLatin1String("NL") && leeg(k.kvk))
+    // A consumer, Dutch or foreign, has no KvK number to give.
+    if (k.zakelijk && klant_land(k) == QLatin1String("NL") && leeg(k.kvk))
         m << QStringLiteral("Vul het KvK-nummer van klant %1 in bij Klanten.").arg(k.naam);
+    // Reverse charge and intra-community supplies name the buyer's VAT number.
+    if ((f.btw_regeling == btw::VERLEGD || f.btw_regeling == btw::EU) && leeg(k.btwnr))
+        m << QStringLiteral("Vul het BTW-nummer van klant %1 in bij Klanten.").arg(k.naam);
     return m;
 }
+
+namespace {
+// A foreign VAT number outweighs the Netherlands, which customers got by default.
+QString klant_land(const Klant& k) {
+    const QString land = btw::land_code(k.land);
+    const QString prefix = land_van(k.btwnr);
+    return land.isEmpty() || (land == QLatin1String("NL") && btw::is_eu_land(prefix)) ? prefix : land;
+}
+} // namespace
 
 std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Settings& s, const QByteArray& pdf,
                                            const std::optional<UblVerwijzing>& verwijzing,
@@ -227,22 +274,34 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
     const Klant& k = *f.klant;
 
     // The document's own totals, as its PDF prints them: per rate the net in cents and its VAT.
-    const DocumentTotalen totalen = document_totalen(f.regels);
-    QList<UblBtw> btw;
-    for (const TariefTotaal& t : totalen.tarieven)
-        btw << UblBtw{categorie_van(t.tarief), t.tarief, centen(t.netto), centen(t.btw)};
+    const QString regeling = btw::verkoop_regeling(f.btw_regeling);
+    const bool btw_vrij = !btw::btw_in_rekening(regeling);
+    const DocumentTotalen totalen = document_totalen(f.regels, regeling);
     const QList<qint64> bedragen = regel_centen(f.regels, totalen);
+    QList<UblBtw> btw;
+    if (!btw_vrij)
+        for (const TariefTotaal& t : totalen.tarieven)
+            btw << UblBtw{t.tarief == 0 ? QStringLiteral("Z") : QStringLiteral("S"), t.tarief,
+                          centen(t.netto), centen(t.btw)};
     QList<UblRegel> regels;
     for (qsizetype i = 0; i < f.regels.size(); ++i) {
         const Regel& r = f.regels[i];
-        const double tarief = btw_rate(r.btw_tarief);
+        const QString cat = categorie_van(regeling, r);
+        // Without VAT charged a line's category has no rate of its own: 0 (none for O).
+        const double tarief = btw_vrij ? 0.0 : btw_rate(r.btw_tarief);
         regels << UblRegel{leeg(r.omschrijving) ? QStringLiteral("-") : r.omschrijving,
                            r.prijs < 0 ? -r.aantal : r.aantal,
                            std::abs(r.prijs),
                            bedragen[i],
-                           categorie_van(tarief),
+                           cat,
                            tarief};
+        if (!btw_vrij) continue;
+        // One subtotal per category: the sum of its lines' amounts, no VAT.
+        auto it = std::find_if(btw.begin(), btw.end(), [&](const UblBtw& b) { return b.categorie == cat; });
+        if (it == btw.end()) it = btw.insert(btw.end(), UblBtw{cat, 0.0, 0, 0});
+        it->grondslag += bedragen[i];
     }
+    const bool buiten_scope = regeling == btw::BUITEN_EU_DIENST; // no VAT numbers at all under O
     qint64 netto = 0, btw_totaal = 0;
     for (const UblBtw& b : btw) {
         netto += b.grondslag;
@@ -271,6 +330,14 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
     w.cbc(QStringLiteral("DocumentCurrencyCode"), QStringLiteral("EUR"));
     // Invoices carry no customer reference of their own, so the buyer finds it by our number.
     w.cbc(QStringLiteral("BuyerReference"), f.nummer);
+    const QDate lever_van = parse_iso_datum(f.leverdatum.isEmpty() ? f.datum : f.leverdatum);
+    const QDate lever_tot = parse_iso_datum(f.leverdatum_tot);
+    if (lever_van.isValid() && lever_tot.isValid() && lever_tot != lever_van) {
+        w.open(QStringLiteral("InvoicePeriod"));
+        w.cbc(QStringLiteral("StartDate"), iso_datum(lever_van));
+        w.cbc(QStringLiteral("EndDate"), iso_datum(lever_tot));
+        w.sluit();
+    }
     if (credit && verwijzing) {
         w.open(QStringLiteral("BillingReference"));
         w.open(QStringLiteral("InvoiceDocumentReference"));
@@ -295,15 +362,36 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
     }
     w.open(QStringLiteral("AccountingSupplierParty"));
     w.partij(s["bedrijf_naam"], s["bedrijf_adres"], s["bedrijf_postcode"], s["bedrijf_stad"],
-             QStringLiteral("NL"), s["bedrijf_btwnr"], s["bedrijf_kvk"], s["bedrijf_telefoon"],
-             s["bedrijf_email"]);
+             QStringLiteral("NL"), buiten_scope ? QString() : s["bedrijf_btwnr"], s["bedrijf_kvk"],
+             s["bedrijf_telefoon"], s["bedrijf_email"]);
     w.sluit();
     w.open(QStringLiteral("AccountingCustomerParty"));
-    const QString land = land_van(k.btwnr);
-    // A foreign customer's KvK number means nothing under scheme 0106.
-    w.partij(k.naam, k.adres, k.postcode, k.stad, land, k.btwnr,
-             land == QLatin1String("NL") ? k.kvk : QString(), k.telefoon, k.email);
+    const QString land = klant_land(k);
+    // A foreign customer's KvK number means nothing under scheme 0106, and a consumer has none.
+    w.partij(k.naam, k.adres, k.postcode, k.stad, land, buiten_scope ? QString() : k.btwnr,
+             land == QLatin1String("NL") && k.zakelijk ? k.kvk : QString(), k.telefoon, k.email);
     w.sluit();
+    // The delivery: its date where known (always for an intra-community supply) and, for goods going to
+    // another EU country, where they go.
+    const bool icl = std::any_of(regels.cbegin(), regels.cend(),
+                                 [](const UblRegel& r) { return r.categorie == QLatin1String("K"); });
+    if (icl || !f.leverdatum.isEmpty()) {
+        w.open(QStringLiteral("Delivery"));
+        if (lever_van.isValid()) w.cbc(QStringLiteral("ActualDeliveryDate"), iso_datum(lever_van));
+        if (icl) {
+            w.open(QStringLiteral("DeliveryLocation"));
+            w.open(QStringLiteral("Address"));
+            w.cbc(QStringLiteral("StreetName"), k.adres);
+            w.cbc(QStringLiteral("CityName"), k.stad);
+            w.cbc(QStringLiteral("PostalZone"), k.postcode);
+            w.open(QStringLiteral("Country"));
+            w.cbc(QStringLiteral("IdentificationCode"), land);
+            w.sluit();
+            w.sluit();
+            w.sluit();
+        }
+        w.sluit();
+    }
     w.open(QStringLiteral("PaymentMeans"));
     w.cbc(QStringLiteral("PaymentMeansCode"), QStringLiteral("58")); // SEPA credit transfer
     if (credit) w.cbc(QStringLiteral("PaymentDueDate"), vervaldatum);
@@ -319,7 +407,7 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
         w.open(QStringLiteral("TaxSubtotal"));
         w.bedrag(QStringLiteral("TaxableAmount"), b.grondslag);
         w.bedrag(QStringLiteral("TaxAmount"), b.btw);
-        w.categorie(QStringLiteral("TaxCategory"), b.categorie, b.tarief);
+        w.categorie(QStringLiteral("TaxCategory"), b.categorie, b.tarief, true);
         w.sluit();
     }
     w.sluit();

@@ -1,5 +1,7 @@
 #include "purchases/kosten_store.h"
 
+#include "core/btw_regeling.h"
+
 #include "core/dates.h"
 #include "core/db.h"
 
@@ -28,7 +30,7 @@ QString betaalwijze_label(const QString& stored) {
 
 namespace {
 const char* const COLUMNS = "id, datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, "
-                            "betaalwijze, aftrekbaar, grootboek_id";
+                            "betaalwijze, aftrekbaar, grootboek_id, btw_regeling";
 
 Kosten from_record(const QSqlRecord& r) {
     Kosten k;
@@ -42,6 +44,7 @@ Kosten from_record(const QSqlRecord& r) {
     k.betaalwijze = r.value("betaalwijze");
     k.aftrekbaar = r.value("aftrekbaar");
     k.grootboek_id = r.value("grootboek_id");
+    k.btw_regeling = btw::inkoop_regeling(r.value("btw_regeling").toString());
     return k;
 }
 
@@ -77,14 +80,16 @@ int save_kosten(const Kosten& k) {
                              k.btw_tarief,
                              k.betaalwijze,
                              k.aftrekbaar,
-                             or_null(k.grootboek_id, QMetaType::Int)};
+                             or_null(k.grootboek_id, QMetaType::Int),
+                             btw::inkoop_regeling(k.btw_regeling)};
     Db db = get_db();
     if (k.id > 0) {
         QVariantList b = binds;
         b.append(k.id);
         const QSqlQuery q = db.exec(
             "UPDATE kosten SET datum = ?, categorie = ?, omschrijving = ?, leverancier = ?, bedrag = ?, "
-            "btw_tarief = ?, betaalwijze = ?, aftrekbaar = ?, grootboek_id = ? WHERE id = ?",
+            "btw_tarief = ?, betaalwijze = ?, aftrekbaar = ?, grootboek_id = ?, btw_regeling = ? WHERE id = "
+            "?",
             b);
         // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
         if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Kosten niet gevonden"));
@@ -92,7 +97,7 @@ int save_kosten(const Kosten& k) {
     }
     return int(
         db.insert("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, "
-                  "betaalwijze, aftrekbaar, grootboek_id) VALUES (?,?,?,?,?,?,?,?,?)",
+                  "betaalwijze, aftrekbaar, grootboek_id, btw_regeling) VALUES (?,?,?,?,?,?,?,?,?,?)",
                   binds));
 }
 

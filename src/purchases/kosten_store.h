@@ -27,12 +27,14 @@ struct Kosten {
     QVariant betaalwijze;
     QVariant aftrekbaar;
     QVariant grootboek_id;
+    QString btw_regeling = QStringLiteral("binnenland"); // a purchase treatment (core/btw_regeling.h)
 };
 
 std::optional<Kosten> load_kosten(int id);
 // Every expense, or only those of one category when categorie is not empty; newest date first.
 QList<Kosten> list_kosten(const QString& categorie = {});
-// Inserts (id 0) or updates all nine data columns; returns the row's id.
+// Inserts (id 0) or updates all ten data columns (the treatment as a known purchase code); returns the
+// row's id.
 int save_kosten(const Kosten& k);
 void delete_kosten(int id);
 

@@ -1,5 +1,8 @@
 #include "purchases/ubl_import.h"
 
+#include "core/btw_regeling.h"
+#include "purchases/ubl_regeling.h"
+
 #include "core/paths.h"
 #include "core/platform.h"
 #include "documents/ubl_syntax.h"
@@ -42,6 +45,14 @@ struct LeesRegel {
     std::optional<double> bedrag;        // LineExtensionAmount
     qint64 kortingen = 0, toeslagen = 0; // the line's own allowances and charges, in cents
     QString naam;
+    QString categorie; // the line's tax category
+};
+
+// An allowance or charge, on the whole document or on a line.
+struct LeesToeslag {
+    bool toeslag = false;
+    double bedrag = 0, procent = 21;
+    QString reden;
 };
 
 // An allowance or charge, on the whole document or on a line.
@@ -108,6 +119,7 @@ UblLeesResultaat lees_ubl(const QByteArray& xml) {
     std::optional<LeesToeslag> regel_toeslag;
     Pad pad; // local names below the root, UBL namespaces only
     bool root_gezien = false, btw_gelezen = false, te_groot = false;
+    QString koper_land = QStringLiteral("NL"); // we are the buyer, unless the file says otherwise
     const QString geen_ubl = QStringLiteral("Het bestand is geen UBL-factuur of -creditnota.");
     static const QString SUP = QStringLiteral("AccountingSupplierParty/Party/");
     static const QString TOTAAL = QStringLiteral("LegalMonetaryTotal/");
@@ -194,6 +206,12 @@ UblLeesResultaat lees_ubl(const QByteArray& xml) {
             l.stad = tekst;
         else if (p == SUP + QLatin1String("PostalAddress/PostalZone"))
             l.postcode = tekst;
+        else if (p == SUP + QLatin1String("PostalAddress/Country/IdentificationCode"))
+            l.land = tekst;
+        else if (p == QLatin1String("AccountingCustomerParty/Party/PostalAddress/Country/IdentificationCode"))
+            koper_land = tekst;
+        else if (p == QLatin1String("TaxTotal/TaxSubtotal/TaxCategory/ID"))
+            u.categorieen << tekst;
         else if (p == SUP + QLatin1String("Contact/ElectronicMail"))
             l.email = tekst;
         else if (p == SUP + QLatin1String("Contact/Telephone"))
@@ -254,6 +272,8 @@ UblLeesResultaat lees_ubl(const QByteArray& xml) {
                 g.naam = tekst;
             else if (r == QLatin1String("Item/ClassifiedTaxCategory/Percent"))
                 g.procent = getal();
+            else if (r == QLatin1String("Item/ClassifiedTaxCategory/ID"))
+                g.categorie = tekst;
             else if (r == QLatin1String("Price/PriceAmount"))
                 g.prijs = getal();
             else if (r == QLatin1String("Price/BaseQuantity") && tekst.toDouble() != 0)
@@ -278,6 +298,9 @@ UblLeesResultaat lees_ubl(const QByteArray& xml) {
         return {std::nullopt, QStringLiteral("Het bestand noemt een bedrag of aantal van 10 miljard of meer; "
                                              "zo'n e-factuur wordt niet gelezen.")};
 
+    // Out of scope (O) has no rate at all: none, not the 21% a line without one is read at.
+    for (LeesRegel& g : regels)
+        if (g.categorie.trimmed().toUpper() == QLatin1String("O")) g.procent = 0;
     // The lines in cents and the VAT per rate, as the file's totals must be made.
     const double teken = u.creditnota ? -1 : 1;
     qint64 som_regels = 0, som_kortingen = 0, som_toeslagen = 0;
@@ -326,6 +349,11 @@ UblLeesResultaat lees_ubl(const QByteArray& xml) {
     vergelijk(QStringLiteral("BTW"), b.btw, btw);
     vergelijk(QStringLiteral("Totaal incl. BTW"), b.incl, incl);
     vergelijk(QStringLiteral("Te betalen"), b.te_betalen, te_betalen);
+    for (const LeesRegel& g : regels)
+        if (!g.categorie.isEmpty()) u.categorieen << g.categorie;
+    const Leverancier& l = u.leverancier;
+    u.regeling = inkoop_regeling_uit_ubl(
+        u.categorieen, l.land.isEmpty() ? btw::land_uit_btwnummer(l.btwnr) : l.land, koper_land);
     return {u, {}};
 }
 
@@ -400,11 +428,7 @@ QString toon_post(const UblPost& p) {
 
 UblBoeking ubl_boeking(const UblInkoopfactuur& u) {
     UblBoeking out;
-    if (u.creditnota) {
-        out.fout = QStringLiteral("Dit is een creditnota van de leverancier. Creditnota's op inkoop kan het "
-                                  "programma nog niet boeken; er is niets overgenomen.");
-        return out;
-    }
+    const bool verschoven = !btw::btw_in_rekening(u.regeling);
     const auto weiger = [&out](const QString& tekst) {
         out = UblBoeking{};
         out.fout = tekst + QStringLiteral(" Er is niets overgenomen.");
@@ -414,7 +438,7 @@ UblBoeking ubl_boeking(const UblInkoopfactuur& u) {
     QStringList codes;
     QHash<QString, QList<const UblPost*>> per_code;
     for (const UblPost& p : u.posten) {
-        const QString code = tarief_code(p.procent);
+        const QString code = verschoven && p.procent == 0 ? QStringLiteral("21%") : tarief_code(p.procent);
         if (!btw_codes().contains(code))
             return weiger(QStringLiteral("De e-factuur rekent bij \"%1\" met een btw-tarief van %2, dat het "
                                          "programma niet kent.")

@@ -33,6 +33,10 @@ struct UblInkoopfactuur {
     // The file's totals and line amounts that differ from its lines in whole cents, one Dutch sentence
     // each.
     QStringList afwijkingen;
+    // The tax categories the file names (subtotals and lines, in order) and the purchase treatment they
+    // give with the supplier's country (purchases/ubl_regeling.h).
+    QStringList categorieen;
+    QString regeling = QStringLiteral("binnenland");
 };
 
 // Reads the file: the invoice, or a Dutch message saying why it cannot be read (no XML, another
@@ -50,9 +54,12 @@ constexpr qint64 UBL_MAX_BYTES = 20 * 1024 * 1024;
 // The deepest element nesting read; a real e-invoice stays below ten levels.
 constexpr int UBL_MAX_DIEPTE = 100;
 
-// What the purchase editor books for an invoice: lines it can hold whose net and VAT per rate equal the
-// file's, and note lines naming the file's lines that were taken together; or a Dutch sentence saying
-// why it cannot be booked (a credit note, a VAT rate the program does not know, an amount no line holds).
+// What the purchase editor books for an invoice or a supplier's credit note (its amounts as the file
+// gives them; the credit note's type makes them a reduction): lines it can hold whose net and VAT per
+// rate equal the file's, and note lines naming the file's lines that were taken together; or a Dutch
+// sentence saying why it cannot be booked (a VAT rate the program does not know, an amount no line
+// holds). Where the file shifts the VAT to us (reverse charge, intra-community, import, out of scope) a
+// line without a rate is booked at 21%, the rate we usually owe; the treatment charges none.
 // A quantity with more than two decimals becomes 1 x the line amount with the quantity in the text; the
 // lines of a VAT rate with a discount (a negative amount) become one line of their net.
 struct UblBoeking {

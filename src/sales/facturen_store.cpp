@@ -1,6 +1,7 @@
 #include "sales/facturen_store.h"
 
 #include "core/bijlagen_store.h"
+#include "core/btw_regeling.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/factuur_totalen_store.h"
@@ -46,7 +47,39 @@ std::optional<FactuurRecord> load_factuur(int factuur_id) {
     f.bijlage_pad = r->value("bijlage_pad");
     if (const auto b = document_bijlage(db, DOC_FACTUUR, factuur_id, SOORT_BIJLAGE)) f.bijlage_naam = b->naam;
     f.regels = load_regels(db, RegelTabel::Factuur, factuur_id);
+    f.btw_regeling = is_inkoop_type(f.type) ? btw::inkoop_regeling(r->value("btw_regeling").toString())
+                                            : btw::verkoop_regeling(r->value("btw_regeling").toString());
+    f.leverdatum = r->value("leverdatum").toString();
+    f.leverdatum_tot = r->value("leverdatum_tot").toString();
     return f;
+}
+
+bool is_inkoop_type(const QString& type) {
+    return type == QLatin1String("inkoop") || type == INKOOP_CREDITNOTA;
+}
+
+QString voorgestelde_regeling(Db& db, const QVariant& klant_id, const QString& datum,
+                              const QList<Regel>& regels, const Settings& settings) {
+    const bool kor = btw::kor_actief(settings, parse_iso_datum(datum));
+    bool goederen = false;
+    for (const Regel& r : regels)
+        goederen = goederen || r.soort == btw::GOED;
+    QString land, btwnr;
+    bool zakelijk = true;
+    if (!klant_id.isNull() && klant_id.isValid())
+        if (const auto k = db.row("SELECT land, zakelijk, btwnr FROM klanten WHERE id = ?", {klant_id})) {
+            btwnr = k->value(2).toString();
+            land = k->value(0).toString().trimmed().isEmpty() ? btw::land_uit_btwnummer(btwnr)
+                                                              : k->value(0).toString();
+            zakelijk = k->value(1).isNull() || k->value(1).toInt() != 0;
+        }
+    return btw::stel_regeling_voor(land, zakelijk, btwnr, kor, goederen);
+}
+
+QString voorgestelde_inkoop_regeling(const QString& land) {
+    const QString code = btw::land_code(land);
+    if (code.isEmpty() || code == QLatin1String("NL")) return btw::BINNENLAND;
+    return btw::is_eu_land(code) ? btw::EU : btw::BUITEN_EU;
 }
 
 namespace {
@@ -58,7 +91,7 @@ struct FactuurKolommen {
 };
 
 FactuurKolommen kolommen(const FactuurRecord& f) {
-    const bool verkoop = f.type != QLatin1String("inkoop");
+    const bool verkoop = !is_inkoop_type(f.type);
     return {verkoop,
             verkoop ? or_null(f.klant_id, false) : null_int(),
             verkoop ? null_text() : or_null(f.leverancier, true),
@@ -83,6 +116,18 @@ bool gekozen_weg(Db& db, const char* tabel, const QVariant& gekozen, const QVari
 
 // The chosen file goes into the attachment store, inside the invoice's transaction; the path stays as a
 // note of where it came from. The file already taken in is not taken again, also when it is gone since.
+QVariant datum_of_null(const QString& iso) {
+    return iso.trimmed().isEmpty() ? null_text() : QVariant(iso.trimmed());
+}
+
+// The stored treatment: as chosen, a known code of the document's side; none chosen, the proposal.
+QString regeling_van(Db& db, const FactuurRecord& f) {
+    if (is_inkoop_type(f.type)) return btw::inkoop_regeling(f.btw_regeling);
+    if (f.btw_regeling.isEmpty())
+        return voorgestelde_regeling(db, f.klant_id, f.datum, f.regels, load_settings());
+    return btw::verkoop_regeling(f.btw_regeling);
+}
+
 void bewaar_bijlage(Db& db, const FactuurKolommen& k, const FactuurRecord& f, int id) {
     // The links carry the document's date for the retention period.
     db.exec("UPDATE document_bijlagen SET document_datum = ? WHERE document_type = ? AND document_id = ? AND "
@@ -108,11 +153,17 @@ void bewaar_bijlage(Db& db, const FactuurKolommen& k, const FactuurRecord& f, in
 int insert_factuur(Db& db, const FactuurRecord& f) {
     const FactuurKolommen k = kolommen(f);
     // Numbered on the caller's connection, inside its transaction, so the number and the insert agree.
-    const QString nummer = f.nummer.isEmpty() ? genereer_factuurnummer(db, f.type) : f.nummer;
-    const int id = int(db.insert(
-        "INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, leverancier_id, "
-        "grootboek_id, status, betaaldatum, notities) VALUES (?,?,?,?,?,?,?,?,?,?)",
-        {nummer, f.datum, k.klant, f.type, k.lev, k.lev_id, k.rekening, f.status, k.betaald, f.notities}));
+    // A supplier's credit note is numbered among the purchases.
+    const QString nummer = f.nummer.isEmpty()
+                               ? genereer_factuurnummer(db, k.verkoop ? f.type : QStringLiteral("inkoop"))
+                               : f.nummer;
+    const QString regeling = regeling_van(db, f);
+    const int id = int(
+        db.insert("INSERT INTO facturen (nummer, datum, klant_id, type, leverancier, leverancier_id, "
+                  "grootboek_id, status, betaaldatum, notities, btw_regeling, leverdatum, leverdatum_tot) "
+                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                  {nummer, f.datum, k.klant, f.type, k.lev, k.lev_id, k.rekening, f.status, k.betaald,
+                   f.notities, regeling, datum_of_null(f.leverdatum), datum_of_null(f.leverdatum_tot)}));
     replace_regels(db, RegelTabel::Factuur, id, f.regels);
     bewaar_bijlage(db, k, f, id);
     return id;
@@ -139,10 +190,12 @@ int save_factuur(const FactuurRecord& f) {
         return id;
     }
     const int id = *f.id;
-    const QSqlQuery q =
-        db.exec("UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
-                "leverancier_id = ?, grootboek_id = ?, notities = ? WHERE id = ?",
-                {f.datum, f.status, k.betaald, k.klant, k.lev, k.lev_id, k.rekening, f.notities, id});
+    const QSqlQuery q = db.exec(
+        "UPDATE facturen SET datum = ?, status = ?, betaaldatum = ?, klant_id = ?, leverancier = ?, "
+        "leverancier_id = ?, grootboek_id = ?, notities = ?, btw_regeling = ?, leverdatum = ?, "
+        "leverdatum_tot = ?, type = ? WHERE id = ?",
+        {f.datum, f.status, k.betaald, k.klant, k.lev, k.lev_id, k.rekening, f.notities, regeling_van(db, f),
+         datum_of_null(f.leverdatum), datum_of_null(f.leverdatum_tot), f.type, id});
     // An invoice deleted meanwhile must not get orphan lines under its old id.
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
     replace_regels(db, RegelTabel::Factuur, id, f.regels);
@@ -225,7 +278,12 @@ QStringList wettelijke_waarschuwingen(const Settings& settings, std::optional<in
         out << QStringLiteral("Uw BTW-nummer ontbreekt in Instellingen (wettelijk verplicht op factuur)");
     if (settings.value("bedrijf_kvk").trimmed().isEmpty())
         out << QStringLiteral("Uw KvK-nummer ontbreekt in Instellingen (wettelijk verplicht)");
-    if (klant_id && klant_btwnr(*klant_id).toString().trimmed().isEmpty())
+    // A consumer has no VAT number to give.
+    const auto zakelijk = [](int id) {
+        const QVariant v = get_db().scalar("SELECT zakelijk FROM klanten WHERE id = ?", {id});
+        return v.isNull() || v.toInt() != 0;
+    };
+    if (klant_id && klant_btwnr(*klant_id).toString().trimmed().isEmpty() && zakelijk(*klant_id))
         out << QStringLiteral("Klant heeft geen BTW-nummer (verplicht voor B2B-facturen)");
     return out;
 }
@@ -250,15 +308,18 @@ bool is_betaald_of_verwerkt(const QString& status) {
 FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
     Db db = get_db();
     // The lines of this type's invoices only, in one query.
-    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(db, {type}, QString(), QString());
+    const bool inkoop = type == QLatin1String("inkoop");
+    const QString credit = inkoop ? INKOOP_CREDITNOTA : type; // purchases list their credit notes too
+    const QHash<int, Totalen> totalen = get_factuur_totalen_selectie(
+        db, inkoop ? QStringList{type, credit} : QStringList{type}, QString(), QString());
     // Ties on the date keep the order of entry.
-    QSqlQuery q = db.exec("SELECT f.id, f.nummer, f.datum, f.status, f.leverancier, k.naam "
-                          "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
-                          "WHERE f.type = ? ORDER BY f.datum DESC, f.id",
-                          {type});
+    QSqlQuery q =
+        db.exec("SELECT f.id, f.nummer, f.datum, f.status, f.leverancier, k.naam, f.type, f.btw_regeling "
+                "FROM facturen f LEFT JOIN klanten k ON k.id = f.klant_id "
+                "WHERE f.type IN (?, ?) ORDER BY f.datum DESC, f.id",
+                {type, credit});
 
     FactuurLijsten out;
-    const bool inkoop = type == QLatin1String("inkoop");
     while (next_row(q)) {
         FactuurRij rij;
         rij.id = q.value(0).toInt();
@@ -272,6 +333,9 @@ FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
         rij.naam = q.value(inkoop ? 4 : 5).toString();
         if (rij.naam.isEmpty()) rij.naam = QStringLiteral("–");
         rij.totalen = totalen.value(rij.id);
+        rij.type = q.value(6).toString();
+        rij.regeling = inkoop ? btw::inkoop_regeling(q.value(7).toString())
+                              : btw::verkoop_regeling(q.value(7).toString());
         (is_betaald_of_verwerkt(rij.status) ? out.betaald : out.open).append(rij);
     }
     return out;
@@ -280,7 +344,7 @@ FactuurLijsten load_facturen_lijsten(const QString& type, int maand) {
 QString facturen_totaal_tekst(const QList<FactuurRij>& rijen) {
     double som = 0;
     for (const FactuurRij& r : rijen)
-        som += r.totalen.bruto;
+        som += r.type == INKOOP_CREDITNOTA ? -r.totalen.bruto : r.totalen.bruto;
     return QStringLiteral("— %1 facturen  %2").arg(rijen.size()).arg(fmt_eur(som));
 }
 

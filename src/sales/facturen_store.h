@@ -31,7 +31,25 @@ struct FactuurRecord {
     QString bijlage_naam;
     QString ubl_pad;     // a received e-invoice to keep with the booking, as received (empty: none)
     QList<Regel> regels; // in stored order
+    // The VAT treatment (core/btw_regeling.h); empty on a new invoice made by the program: proposed
+    // from the customer by voorgestelde_regeling.
+    QString btw_regeling;
+    QString leverdatum;     // ISO; empty: the invoice date
+    QString leverdatum_tot; // ISO end of a delivery period; empty: a single day
 };
+
+// Purchase documents: a supplier's invoice and a supplier's credit note, whose amounts reduce.
+inline const QString INKOOP_CREDITNOTA = QStringLiteral("inkoop_creditnota");
+bool is_inkoop_type(const QString& type);
+
+// The treatment the editor and every conversion propose for a sales invoice to this customer on this
+// date (ISO): the KOR while it applies, else from the customer's country, business and VAT number
+// and whether any line is a good. Reads the customer on the caller's connection.
+QString voorgestelde_regeling(Db& db, const QVariant& klant_id, const QString& datum,
+                              const QList<Regel>& regels, const Settings& settings);
+// The purchase treatment from a supplier's country: another EU country "eu", outside the EU
+// "buiten_eu", else "binnenland".
+QString voorgestelde_inkoop_regeling(const QString& land);
 
 std::optional<FactuurRecord> load_factuur(int factuur_id);
 // Writes the invoice and its lines in one transaction and returns its id. A new invoice takes its
@@ -83,9 +101,12 @@ struct FactuurRij {
     QString naam; // customer name (sales) or the stored supplier text (purchase); "–" when none
     QString status;
     Totalen totalen;
+    QString type;     // "inkoop_creditnota" among the purchases
+    QString regeling; // the VAT treatment, "binnenland" for most
 };
 
-// Open and paid-or-processed invoices of a type, newest first. maand 1..12 keeps only invoices
+// Open and paid-or-processed invoices of a type, newest first; the purchases ("inkoop") with the
+// suppliers' credit notes. maand 1..12 keeps only invoices
 // dated in that month of any year; 0 keeps all.
 struct FactuurLijsten {
     QList<FactuurRij> open;
@@ -93,7 +114,7 @@ struct FactuurLijsten {
 };
 FactuurLijsten load_facturen_lijsten(const QString& type, int maand = 0);
 bool is_betaald_of_verwerkt(const QString& status);
-// "— 2 facturen  € 2.371,60"
+// "— 2 facturen  € 2.371,60"; credit notes among purchases count negatively.
 QString facturen_totaal_tekst(const QList<FactuurRij>& rijen);
 
 // The prepared e-mail of a sales invoice.

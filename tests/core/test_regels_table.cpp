@@ -41,9 +41,9 @@ void TestRegelsTable::forms_data() {
     QTest::addColumn<int>("rij");
     QTest::addColumn<QString>("knop");
     QTest::newRow("invoice") << RegelsVorm::Factuur
-                             << QStringList{"Omschrijving", "Aantal", "Prijs excl.", "BTW %", "BTW bedrag",
-                                            "Totaal incl.", ""}
-                             << QList<int>{70, 110, 70, 100, 110, 36} << 38 << "✕";
+                             << QStringList{"Omschrijving", "Aantal",       "Prijs excl.", "BTW %",
+                                            "BTW bedrag",   "Totaal incl.", "Soort",       ""}
+                             << QList<int>{70, 110, 70, 100, 110, 76, 36} << 38 << "✕";
     QTest::newRow("quote") << RegelsVorm::Offerte << QStringList{"Omschrijving", "Aantal", "Prijs", "BTW", ""}
                            << QList<int>{75, 110, 155, 50} << 34 << "Wis";
 }

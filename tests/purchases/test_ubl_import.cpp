@@ -330,8 +330,8 @@ void TestUblImport::booked_as_the_file_says_data() {
                         {"true|5.00|9|Vracht"})
         << "Advies|1.000|100.00|21%; Vracht|1.000|5.00|9%" << QStringList();
     QTest::newRow("supplier's credit note")
-        << supplier_ubl({"Retour|1|100.00|21|100.00"}, {}, "Leverancier BV", {}, true) << "fout: creditnota"
-        << QStringList();
+        << supplier_ubl({"Retour|1|100.00|21|100.00"}, {}, "Leverancier BV", {}, true)
+        << "Retour|1.000|100.00|21%" << QStringList();
     QTest::newRow("discounts larger than the lines")
         << supplier_ubl({"Advies|1|100.00|21|100.00", "Korting|1|-150.00|21|-150.00"}, {})
         << "fout: kortingen bij btw 21%" << QStringList();
@@ -389,12 +389,11 @@ void TestUblImport::editor_books_the_files_net_and_notes() {
     dlg._importeer_efactuur(path); // read again: the notes stand once
     QCOMPARE(dlg.notities->toPlainText().count("Korting vaste klant"), 1);
 
-    // A credit note changes nothing in the editor.
+    // A supplier's credit note is booked as one, at the file's amounts.
     write_all(path, supplier_ubl({"Retour|1|100.00|21|100.00"}, {}, "Leverancier BV", {}, true));
     dlg._importeer_efactuur(path);
-    QCOMPARE(env.prompts().last().title, QStringLiteral("E-factuur"));
-    QVERIFY(env.prompts().last().text.contains("creditnota"));
-    QCOMPARE(fmt_eur(bereken_regels(dlg.regels()).netto), QStringLiteral("€ 928,96"));
+    QCOMPARE(dlg.soort_combo->currentData().toString(), QStringLiteral("inkoop_creditnota"));
+    QCOMPARE(fmt_eur(bereken_regels(dlg.regels()).netto), QStringLiteral("€ 100,00"));
 }
 
 void TestUblImport::supplier_without_a_name_is_never_offered() {

@@ -110,6 +110,9 @@ void RegelsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         vak(p, veld_rect(cell, kolom), offerte ? INVOER_OFFERTE : INVOER, option.font, text,
             !offerte && kolom == Kolom::Omschrijving ? 8 : 6, focus);
         break;
+    case Kolom::Soort:
+        vak(p, veld_rect(cell, kolom), INVOER, option.font, text, 6, focus);
+        break;
     case Kolom::Btw:
         vak(p, veld_rect(cell, kolom), offerte ? KEUZE_OFFERTE : INVOER, option.font, text, 6, focus);
         if (offerte)
@@ -167,6 +170,12 @@ QWidget* RegelsDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     case Kolom::Btw: {
         auto* e = new QComboBox(parent);
         e->addItems(btw_codes());
+        connect(e, &QComboBox::currentTextChanged, self, [self, e] { emit self->commitData(e); });
+        return e;
+    }
+    case Kolom::Soort: {
+        auto* e = new QComboBox(parent);
+        e->addItems({QStringLiteral("Dienst"), QStringLiteral("Goed")});
         connect(e, &QComboBox::currentTextChanged, self, [self, e] { emit self->commitData(e); });
         return e;
     }

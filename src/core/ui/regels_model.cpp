@@ -9,7 +9,11 @@ namespace {
 QList<RegelsModel::Kolom> kolommen_van(RegelsVorm vorm) {
     using K = RegelsModel::Kolom;
     if (vorm == RegelsVorm::Offerte) return {K::Omschrijving, K::Aantal, K::Prijs, K::Btw, K::Wis};
-    return {K::Omschrijving, K::Aantal, K::Prijs, K::Btw, K::BtwBedrag, K::Totaal, K::Wis};
+    return {K::Omschrijving, K::Aantal, K::Prijs, K::Btw, K::BtwBedrag, K::Totaal, K::Soort, K::Wis};
+}
+
+QString soort_tekst(const QString& soort) {
+    return soort == QLatin1String("goed") ? QStringLiteral("Goed") : QStringLiteral("Dienst");
 }
 
 // Within 0..max and rounded to two decimals the way the spin box that edits it rounds, so a value
@@ -39,6 +43,16 @@ void RegelsModel::set_regels(const QList<Regel>& regels) {
         regels_.append(binnen_grenzen(r));
     endResetModel();
     emit regelsChanged();
+}
+
+Totalen RegelsModel::regel_totalen(const Regel& r) const {
+    return totalen_onder(bereken_regel(r), regeling_);
+}
+
+void RegelsModel::set_regeling(const QString& regeling) {
+    if (regeling == regeling_) return;
+    regeling_ = regeling;
+    if (!regels_.isEmpty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void RegelsModel::add_regel(const Regel& regel) {
@@ -80,11 +94,13 @@ QVariant RegelsModel::data(const QModelIndex& index, int role) const {
             return r.prijs;
         case Kolom::Btw:
             return r.btw_tarief;
+        case Kolom::Soort:
+            return soort_tekst(r.soort);
         default:
             return {};
         }
     }
-    if (role == BtwBedragRole) return fmt_eur(bereken_regel(r).btw);
+    if (role == BtwBedragRole) return fmt_eur(regel_totalen(r).btw);
     if (role != Qt::DisplayRole) return {};
     switch (k) {
     case Kolom::Omschrijving:
@@ -97,11 +113,13 @@ QVariant RegelsModel::data(const QModelIndex& index, int role) const {
         return r.btw_tarief;
     // A line's gross is its net plus its VAT, as in the totals, the lists and the PDF.
     case Kolom::BtwBedrag:
-        return fmt_eur(bereken_regel(r).btw);
+        return fmt_eur(regel_totalen(r).btw);
     case Kolom::Totaal:
-        return fmt_eur(bereken_regel(r).bruto);
+        return fmt_eur(regel_totalen(r).bruto);
     case Kolom::Wis:
         return vorm_ == RegelsVorm::Offerte ? QStringLiteral("Wis") : QStringLiteral("✕");
+    case Kolom::Soort:
+        return soort_tekst(r.soort);
     }
     return {};
 }
@@ -126,6 +144,8 @@ QVariant RegelsModel::headerData(int section, Qt::Orientation orientation, int r
         return QStringLiteral("Totaal incl.");
     case Kolom::Wis:
         return QString();
+    case Kolom::Soort:
+        return QStringLiteral("Soort");
     }
     return {};
 }
@@ -137,6 +157,7 @@ Qt::ItemFlags RegelsModel::flags(const QModelIndex& index) const {
     case Kolom::Aantal:
     case Kolom::Prijs:
     case Kolom::Btw:
+    case Kolom::Soort:
         return Qt::ItemIsEnabled | Qt::ItemIsEditable;
     default:
         return Qt::ItemIsEnabled; // the remove button takes clicks, nothing else
@@ -160,13 +181,20 @@ bool RegelsModel::setData(const QModelIndex& index, const QVariant& value, int r
         if (!btw_codes().contains(value.toString())) return false;
         r.btw_tarief = value.toString();
         break;
+    case Kolom::Soort:
+        if (value.toString() != soort_tekst(QStringLiteral("goed")) && value.toString() != soort_tekst({}))
+            return false;
+        // A service stays empty, as lines stored before goods were told apart.
+        r.soort =
+            value.toString() == soort_tekst(QStringLiteral("goed")) ? QStringLiteral("goed") : QString();
+        break;
     default:
         return false;
     }
     r = binnen_grenzen(r);
     Regel& oud = regels_[index.row()];
     if (r.omschrijving == oud.omschrijving && r.aantal == oud.aantal && r.prijs == oud.prijs &&
-        r.btw_tarief == oud.btw_tarief)
+        r.btw_tarief == oud.btw_tarief && r.soort == oud.soort)
         return true;
     oud = r;
     // The whole row: the amounts beside the typed cell follow it.

@@ -4,7 +4,7 @@
 
 #include "core/money.h"
 
-// The two shapes of the line table: the invoice editor's seven columns, and the five columns of
+// The two shapes of the line table: the invoice editor's eight columns, and the five columns of
 // quotes and credit notes, whose VAT cell holds the code and the line's VAT amount side by side.
 enum class RegelsVorm { Factuur, Offerte };
 
@@ -14,7 +14,8 @@ class RegelsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // What a column shows, whatever its place in the form.
-    enum class Kolom { Omschrijving, Aantal, Prijs, Btw, BtwBedrag, Totaal, Wis };
+    // Soort: goods or services, chosen per line ("Dienst" / "Goed"); the invoice form only.
+    enum class Kolom { Omschrijving, Aantal, Prijs, Btw, BtwBedrag, Totaal, Wis, Soort };
     static constexpr int BtwBedragRole = Qt::UserRole + 1; // the line's VAT amount, as shown
 
     static constexpr double MAX_AANTAL = 9999;
@@ -29,6 +30,8 @@ public:
     void set_regels(const QList<Regel>& regels);
     const QList<Regel>& regels() const { return regels_; }
     void add_regel(const Regel& regel);
+    // The document's VAT treatment: where it charges no VAT the lines show none (core/btw_regeling.h).
+    void set_regeling(const QString& regeling);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,4 +51,6 @@ private:
     const RegelsVorm vorm_;
     const QList<Kolom> kolommen_;
     QList<Regel> regels_;
+    QString regeling_;
+    Totalen regel_totalen(const Regel& r) const;
 };

@@ -41,7 +41,7 @@ RegelsTable::RegelsTable(RegelsVorm vorm, QWidget* parent)
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     const QList<int> breedtes =
-        offerte ? QList<int>{0, 75, 110, 155, 50} : QList<int>{0, 70, 110, 70, 100, 110, 36};
+        offerte ? QList<int>{0, 75, 110, 155, 50} : QList<int>{0, 70, 110, 70, 100, 110, 76, 36};
     for (int c = 1; c < breedtes.size(); ++c)
         setColumnWidth(c, breedtes[c]);
     verticalHeader()->setVisible(false);

@@ -1,5 +1,7 @@
 #include "purchases/ui/kosten_dialog.h"
 
+#include "core/btw_regeling.h"
+
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
 #include "core/dates.h"
@@ -46,6 +48,10 @@ void KostenDialog::_build() {
     btw = new QComboBox;
     btw->addItems({"21%", "9%", "0%"});
 
+    regeling = new QComboBox;
+    for (const btw::Keuze& k : btw::inkoop_regelingen())
+        regeling->addItem(k.label, k.code);
+
     betaalwijze = new QComboBox;
     for (const auto& [shown, stored] : BETAALWIJZEN())
         betaalwijze->addItem(shown, stored);
@@ -58,6 +64,7 @@ void KostenDialog::_build() {
         {"Grootboekrekening:", rekening},
         {"Bedrag (incl. BTW):", bedrag},
         {"BTW tarief:", btw},
+        {"Btw-regeling:", regeling},
         {"Betaalwijze:", betaalwijze},
     };
     int r = 0;
@@ -101,6 +108,8 @@ void KostenDialog::_load() {
     betaalwijze->setCurrentIndex(b >= 0 ? b : 0);
 
     aftrekbaar->setChecked(k->aftrekbaar.toInt() != 0);
+    const int g = regeling->findData(k->btw_regeling);
+    regeling->setCurrentIndex(g >= 0 ? g : 0);
 }
 
 void KostenDialog::_save() {
@@ -115,6 +124,7 @@ void KostenDialog::_save() {
     k.betaalwijze = betaalwijze->currentText().toLower();
     k.aftrekbaar = aftrekbaar->isChecked() ? 1 : 0;
     k.grootboek_id = rekening->currentData();
+    k.btw_regeling = regeling->currentData().toString();
 
     if (bedrag->value() <= 0) {
         prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Voer een bedrag in."));

@@ -22,6 +22,7 @@ public:
     QComboBox* rekening = nullptr;
     AmountField* bedrag = nullptr;
     QComboBox* btw = nullptr;
+    QComboBox* regeling = nullptr; // the purchase treatment; its data is the code
     QComboBox* betaalwijze = nullptr;
     QCheckBox* aftrekbaar = nullptr;
     QPushButton* btn_annuleren = nullptr;

@@ -1,6 +1,8 @@
 #include "sales/ui/facturen_page.h"
 
 #include "core/bijlagen_store.h"
+#include "core/btw_regeling.h"
+
 #include "core/dates.h"
 #include "core/look.h"
 #include "core/platform.h"
@@ -93,6 +95,14 @@ void FacturenPage::_build() {
         inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"), 32);
     connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
     if (inkoop) {
+        QPushButton* credit = card_open->add_primary_button(QStringLiteral("+ Creditnota inkoop"), 32);
+        connect(credit, &QPushButton::clicked, this, [this] {
+            FactuurDialog dlg(this, INKOOP_CREDITNOTA);
+            if (prompts::exec(dlg) == QDialog::Accepted) {
+                refresh();
+                _refresh_dashboard(this);
+            }
+        });
         QPushButton* efactuur = card_open->add_primary_button(QStringLiteral("Importeer e-factuur"), 32);
         connect(efactuur, &QPushButton::clicked, this, [this] {
             // A new booking filled from the file; it is stored only when the user saves it.
@@ -127,13 +137,19 @@ void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen) {
     const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < rijen.size(); ++r) {
         const FactuurRij& f = rijen[r];
-        t->set_text(r, 0, f.nummer);
+        // A supplier's credit note reads as one and reduces; a treatment other than domestic is named.
+        const bool credit = f.type == INKOOP_CREDITNOTA;
+        const double teken = credit ? -1.0 : 1.0;
+        t->set_text(r, 0, credit ? f.nummer + QStringLiteral(" · creditnota") : f.nummer);
         t->set_row_id(r, f.id);
         t->set_text(r, 1, toon_datum(f.datum));
-        t->set_text(r, 2, f.naam);
-        t->set_text(r, 3, fmt_eur(f.totalen.netto), rechts);
-        t->set_text(r, 4, fmt_eur(f.totalen.btw), rechts);
-        t->set_text(r, 5, fmt_eur(f.totalen.bruto), rechts);
+        t->set_text(r, 2,
+                    f.regeling.isEmpty() || f.regeling == btw::BINNENLAND
+                        ? f.naam
+                        : QStringLiteral("%1  · %2").arg(f.naam, btw::regeling_label(f.regeling)));
+        t->set_text(r, 3, fmt_eur(teken * f.totalen.netto), rechts);
+        t->set_text(r, 4, fmt_eur(teken * f.totalen.btw), rechts);
+        t->set_text(r, 5, fmt_eur(teken * f.totalen.bruto), rechts);
         t->set_badge(r, 6, f.status, te_laat_dagen(f.datum, f.status));
     }
 }

@@ -1,6 +1,7 @@
 #include "sales/ui/factuur_dialog.h"
 
 #include "books/ui/rekening_combo.h"
+#include "core/btw_regeling.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/db.h"
@@ -15,6 +16,7 @@
 #include "core/ui/regels_table.h"
 #include "core/ui/style.h"
 #include "documents/ui/factuur_ubl_opslaan.h"
+#include "purchases/leveranciers_store.h"
 #include "purchases/pdf_import.h"
 #include "purchases/ubl_import.h"
 #include "purchases/ui/bezig_wachten.h"
@@ -22,6 +24,7 @@
 #include "purchases/ui/ocr_markering.h"
 #include "purchases/ui/ocr_voortgang_dialog.h"
 #include "purchases/ui/pdf_import_dialog.h"
+#include "sales/klanten_store.h"
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
@@ -78,11 +81,12 @@ QString totaal_tekst(const char* label, double bedrag) {
 } // namespace
 
 FactuurDialog::FactuurDialog(QWidget* parent, const QString& type, std::optional<int> id)
-    : QDialog(parent), ftype(type), factuur_id(id) {
+    : QDialog(parent), ftype(is_inkoop_type(type) ? QStringLiteral("inkoop") : type), factuur_id(id) {
     setWindowTitle(id ? QStringLiteral("Factuur bewerken") : QStringLiteral("Nieuwe factuur"));
     setMinimumSize(720, 600);
     setStyleSheet(STYLE);
     _build();
+    if (soort_combo && type == INKOOP_CREDITNOTA) soort_combo->setCurrentIndex(1);
     // Never smaller than the content: a fixed minimum alone would let the rows overlap.
     setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
     if (id) _load();
@@ -145,6 +149,38 @@ void FactuurDialog::_build() {
     betaaldatum_edit->setSpecialValueText(QStringLiteral("–"));
     grid->addWidget(betaaldatum_edit, 1, 3);
     connect(status_combo, &QComboBox::currentTextChanged, this, &FactuurDialog::_status_gewijzigd);
+
+    // The VAT treatment and the delivery date (or period); an empty delivery date is the invoice date.
+    grid->addWidget(veld_label(QStringLiteral("Btw-regeling")), 2, 1);
+    regeling_combo = new QComboBox;
+    for (const btw::Keuze& k : inkoop ? btw::inkoop_regelingen() : btw::verkoop_regelingen())
+        regeling_combo->addItem(k.label, k.code);
+    grid->addWidget(regeling_combo, 3, 1);
+    grid->addWidget(veld_label(QStringLiteral("Leverdatum")), 2, 2);
+    leverdatum_edit = datum_veld(GEEN_BETAALDATUM);
+    leverdatum_edit->setSpecialValueText(QStringLiteral("–"));
+    grid->addWidget(leverdatum_edit, 3, 2);
+    grid->addWidget(veld_label(QStringLiteral("Levering t/m")), 2, 3);
+    leverdatum_tot_edit = datum_veld(GEEN_BETAALDATUM);
+    leverdatum_tot_edit->setSpecialValueText(QStringLiteral("–"));
+    grid->addWidget(leverdatum_tot_edit, 3, 3);
+    if (inkoop) {
+        grid->addWidget(veld_label(QStringLiteral("Soort")), 4, 0);
+        soort_combo = new QComboBox;
+        soort_combo->addItem(QStringLiteral("Inkoopfactuur"), QStringLiteral("inkoop"));
+        soort_combo->addItem(QStringLiteral("Creditnota inkoop"), INKOOP_CREDITNOTA);
+        grid->addWidget(soort_combo, 5, 0);
+        connect(leverancier_combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!factuur_id) _stel_regeling_voor();
+        });
+    } else {
+        connect(klant_combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!factuur_id) _stel_regeling_voor();
+        });
+        connect(datum_edit, &QDateEdit::dateChanged, this, [this] {
+            if (!factuur_id && !regeling_gekozen_) _stel_regeling_voor();
+        });
+    }
     lay->addLayout(grid);
 
     if (inkoop) {
@@ -194,6 +230,16 @@ void FactuurDialog::_build() {
     tabel = new RegelsTable(RegelsVorm::Factuur);
     tabel->setFixedHeight(240);
     connect(tabel, &RegelsTable::regelsChanged, this, &FactuurDialog::_update_totalen);
+    // A line turned into a good may change the proposal (export, intra-community supply).
+    if (!inkoop)
+        connect(tabel, &RegelsTable::regelsChanged, this, [this] {
+            if (!factuur_id && !regeling_gekozen_) _stel_regeling_voor();
+        });
+    connect(regeling_combo, &QComboBox::activated, this, [this] { regeling_gekozen_ = true; });
+    connect(regeling_combo, &QComboBox::currentIndexChanged, this, [this] {
+        tabel->regels_model()->set_regeling(regeling_combo->currentData().toString());
+        _update_totalen();
+    });
     lay->addWidget(tabel);
 
     auto* card = new QFrame;
@@ -270,7 +316,60 @@ void FactuurDialog::_build() {
     knoppen->addWidget(btn_opslaan);
     lay->addLayout(knoppen);
 
+    if (!factuur_id) _stel_regeling_voor();
     _update_totalen();
+}
+
+void FactuurDialog::_zet_regeling(const QString& code) {
+    const int at = regeling_combo->findData(code);
+    if (at >= 0) regeling_combo->setCurrentIndex(at);
+}
+
+void FactuurDialog::_stel_regeling_voor() {
+    if (!regeling_combo || !tabel) return;
+    if (ftype == QLatin1String("inkoop")) {
+        const QVariant lev = leverancier_ids_.value(leverancier_combo->currentIndex());
+        QString land;
+        if (!lev.isNull())
+            for (const Leverancier& l : load_leveranciers())
+                if (l.id == lev.toInt()) land = l.land.isEmpty() ? btw::land_uit_btwnummer(l.btwnr) : l.land;
+        _zet_regeling(voorgestelde_inkoop_regeling(land));
+        return;
+    }
+    const int at = klant_combo->currentIndex();
+    const QVariant klant = at >= 0 ? QVariant(klant_ids_.value(at)) : QVariant();
+    Db db = get_db();
+    _zet_regeling(
+        voorgestelde_regeling(db, klant, iso_datum(datum_edit->date()), tabel->regels(), load_settings()));
+}
+
+bool FactuurDialog::_eu_controle(std::optional<int> klant) {
+    if (regeling_combo->currentData().toString() != btw::EU || !klant) return true;
+    const std::optional<Klant> k = load_klant(*klant);
+    if (!k || k->btwnr.trimmed().isEmpty()) {
+        prompts::warning(this, QStringLiteral("Btw-nummer ontbreekt"),
+                         QStringLiteral("Een levering aan een ondernemer in een ander EU-land vraagt het "
+                                        "btw-nummer van de klant. Vul het in bij Klanten en sla de factuur "
+                                        "daarna op."));
+        return false;
+    }
+    const QDate gecontroleerd = parse_iso_datum(k->vies_datum);
+    QString melding;
+    if (!gecontroleerd.isValid())
+        melding = QStringLiteral("Het btw-nummer van %1 is nog niet in VIES gecontroleerd.").arg(k->naam);
+    else if (k->vies_resultaat != QLatin1String("geldig"))
+        melding =
+            QStringLiteral("VIES gaf bij de laatste controle van het btw-nummer van %1 (%2) geen geldig "
+                           "nummer.")
+                .arg(k->naam, toon_datum(k->vies_datum));
+    else if (gecontroleerd < datum_edit->date())
+        melding = QStringLiteral("Het btw-nummer van %1 is voor het laatst gecontroleerd op %2, vóór de "
+                                 "factuurdatum.")
+                      .arg(k->naam, toon_datum(k->vies_datum));
+    if (!melding.isEmpty())
+        return prompts::question(this, QStringLiteral("VIES-controle"),
+                                 melding + QStringLiteral("\nControleer het bij Klanten. Toch opslaan?"));
+    return true;
 }
 
 void FactuurDialog::_vul_leveranciers() {
@@ -307,7 +406,8 @@ QList<Regel> FactuurDialog::regels() const {
 
 void FactuurDialog::_update_totalen() {
     if (!tabel || !lbl_totaal) return;
-    const Totalen t = bereken_regels(tabel->regels());
+    const Totalen t = bereken_regels(tabel->regels(),
+                                     regeling_combo ? regeling_combo->currentData().toString() : QString());
     lbl_subtotaal->setText(totaal_tekst("Subtotaal excl. BTW:", t.netto));
     lbl_btw->setText(totaal_tekst("BTW:", t.btw));
     lbl_totaal->setText(totaal_tekst("TOTAAL incl. BTW:", t.bruto));
@@ -371,6 +471,10 @@ void FactuurDialog::_load() {
     }
 
     tabel->set_regels(f->regels);
+    _zet_regeling(f->btw_regeling);
+    if (soort_combo) soort_combo->setCurrentIndex(f->type == INKOOP_CREDITNOTA ? 1 : 0);
+    if (const QDate l = parse_iso_datum(f->leverdatum); l.isValid()) leverdatum_edit->setDate(l);
+    if (const QDate l = parse_iso_datum(f->leverdatum_tot); l.isValid()) leverdatum_tot_edit->setDate(l);
     if (!f->grootboek_id.isNull()) set_rekening_combo(grootboek_combo, f->grootboek_id);
     btn_pdf->show();
     btn_print->show();
@@ -390,8 +494,20 @@ bool FactuurDialog::_opslaan() {
     const bool inkoop = ftype == QLatin1String("inkoop");
     FactuurRecord f;
     f.id = factuur_id;
-    f.type = ftype;
+    f.type = soort_combo ? soort_combo->currentData().toString() : ftype;
     f.regels = regels();
+    f.btw_regeling = regeling_combo->currentData().toString();
+    if (leverdatum_edit->date() != GEEN_BETAALDATUM) f.leverdatum = iso_datum(leverdatum_edit->date());
+    if (leverdatum_tot_edit->date() != GEEN_BETAALDATUM) {
+        f.leverdatum_tot = iso_datum(leverdatum_tot_edit->date());
+        const QDate van = f.leverdatum.isEmpty() ? datum_edit->date() : leverdatum_edit->date();
+        if (leverdatum_tot_edit->date() < van) {
+            prompts::warning(
+                this, QStringLiteral("Fout"),
+                QStringLiteral("De leverperiode eindigt vóór zij begint. Pas de leverdatum aan."));
+            return false;
+        }
+    }
     f.datum = iso_datum(datum_edit->date());
     f.status = status_combo->currentText();
     f.notities = notities->toPlainText();
@@ -413,6 +529,7 @@ bool FactuurDialog::_opslaan() {
             prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Selecteer een klant."));
             return false;
         }
+        if (!_eu_controle(klant)) return false;
         f.klant_id = *klant;
     } else {
         const QVariant lev = leverancier_ids_.value(leverancier_combo->currentIndex());
@@ -568,6 +685,10 @@ void FactuurDialog::_importeer_efactuur(const QString& gekozen) {
     const QDate d = parse_iso_datum(u.datum);
     if (d.isValid()) datum_edit->setDate(d);
     tabel->set_regels(boeking.regels);
+    // A supplier's credit note books as one; the file's tax categories give the treatment.
+    soort_combo->setCurrentIndex(u.creditnota ? 1 : 0);
+    _zet_regeling(u.regeling);
+    regeling_gekozen_ = true;
     _update_totalen();
     QStringList erbij;
     if (!u.nummer.isEmpty()) erbij << QStringLiteral("Factuurnummer leverancier: ") + u.nummer;

@@ -18,6 +18,8 @@ class RegelsTable;
 class FactuurDialog : public QDialog {
     Q_OBJECT
 public:
+    // ftype "inkoop" opens the purchase editor, where the supplier's credit note ("inkoop_creditnota")
+    // is a choice of its own.
     explicit FactuurDialog(QWidget* parent = nullptr, const QString& ftype = QStringLiteral("verkoop"),
                            std::optional<int> factuur_id = std::nullopt);
 
@@ -41,6 +43,10 @@ public:
     QComboBox* leverancier_combo = nullptr; // purchase
     QPushButton* btn_nieuwe_leverancier = nullptr;
     QComboBox* grootboek_combo = nullptr;
+    QComboBox* soort_combo = nullptr;         // purchase: invoice or the supplier's credit note
+    QComboBox* regeling_combo = nullptr;      // the VAT treatment; its data is the code
+    QDateEdit* leverdatum_edit = nullptr;     // "–": the invoice date
+    QDateEdit* leverdatum_tot_edit = nullptr; // "–": a single delivery day
     QDateEdit* datum_edit = nullptr;
     QComboBox* status_combo = nullptr;
     QDateEdit* betaaldatum_edit = nullptr;
@@ -72,6 +78,9 @@ private:
     void _openen();
     void _toon_bijlage();
     QString _bijlage_leesbaar() const; // the file to open or read: the new choice or the stored copy
+    void _stel_regeling_voor();
+    void _zet_regeling(const QString& code);
+    bool _eu_controle(std::optional<int> klant); // false: refused or not confirmed
     void _pdf_opslaan();
     void _afdrukken();
 
@@ -80,4 +89,5 @@ private:
     bool leverancier_gekozen_ = false; // the user picked a supplier by hand
     QString geladen_pad_;              // the path the stored attachment came from, as loaded
     QString bijlage_naam_;             // the stored attachment's name (empty when none is stored)
+    bool regeling_gekozen_ = false;    // the user picked the treatment by hand
 };
