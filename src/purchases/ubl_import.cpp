@@ -55,13 +55,6 @@ struct LeesToeslag {
     QString reden;
 };
 
-// An allowance or charge, on the whole document or on a line.
-struct LeesToeslag {
-    bool toeslag = false;
-    double bedrag = 0, procent = 21;
-    QString reden;
-};
-
 struct Bedragen {
     std::optional<double> regels, kortingen, toeslagen, netto, btw, incl, vooruit, afronding, te_betalen;
 };

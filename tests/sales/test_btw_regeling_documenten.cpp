@@ -634,8 +634,8 @@ void TestBtwRegelingDocumenten::kosten_regeling() {
     }
 }
 
-// "+ Creditnota inkoop" opens the purchase editor on a supplier's credit note; saved, it stands in the
-// purchases list, marked and negative.
+// "+ Creditnota" on the purchases page opens the purchase editor on a supplier's credit note; saved, it
+// stands in the purchases list, marked and negative.
 void TestBtwRegelingDocumenten::creditnota_inkoop_vanaf_de_pagina() {
     TestEnv env;
     Leverancier lev;
@@ -645,7 +645,7 @@ void TestBtwRegelingDocumenten::creditnota_inkoop_vanaf_de_pagina() {
     page.refresh();
     QPushButton* knop = nullptr;
     for (QPushButton* b : page.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("+ Creditnota inkoop")) knop = b;
+        if (b->text() == QStringLiteral("+ Creditnota")) knop = b;
     QVERIFY(knop);
     on_dialog<FactuurDialog>(env.prompts(), [](FactuurDialog& d) {
         QCOMPARE(d.soort_combo->currentData().toString(), INKOOP_CREDITNOTA);

@@ -95,7 +95,9 @@ void FacturenPage::_build() {
         inkoop ? QStringLiteral("+ Nieuwe inkoop") : QStringLiteral("+ Nieuwe factuur"), 32);
     connect(nieuw, &QPushButton::clicked, this, &FacturenPage::_nieuw);
     if (inkoop) {
-        QPushButton* credit = card_open->add_primary_button(QStringLiteral("+ Creditnota inkoop"), 32);
+        // Short texts: three actions beside the list's title and total fit a 960 px window.
+        QPushButton* credit = card_open->add_primary_button(QStringLiteral("+ Creditnota"), 32);
+        credit->setToolTip(QStringLiteral("Creditnota van een leverancier boeken"));
         connect(credit, &QPushButton::clicked, this, [this] {
             FactuurDialog dlg(this, INKOOP_CREDITNOTA);
             if (prompts::exec(dlg) == QDialog::Accepted) {
@@ -103,7 +105,8 @@ void FacturenPage::_build() {
                 _refresh_dashboard(this);
             }
         });
-        QPushButton* efactuur = card_open->add_primary_button(QStringLiteral("Importeer e-factuur"), 32);
+        QPushButton* efactuur = card_open->add_primary_button(QStringLiteral("📥 UBL"), 32);
+        efactuur->setToolTip(QStringLiteral("Importeer e-factuur"));
         connect(efactuur, &QPushButton::clicked, this, [this] {
             // A new booking filled from the file; it is stored only when the user saves it.
             FactuurDialog dlg(this, ftype);
