@@ -23,6 +23,7 @@ public:
     QComboBox* jaar_combo = nullptr;
     QPushButton* btn_pakket = nullptr;
     QList<QPushButton*> losse_knoppen; // "Journaalposten", "Verkoop", "Kosten", "BTW"
+    QPushButton* btn_xaf = nullptr;    // the year's XAF audit file with its trial balance
 
 private:
     void _build();
