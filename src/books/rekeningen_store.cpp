@@ -11,8 +11,12 @@ QList<QSqlRecord> get_rekeningen(const QString& type) {
 }
 
 const QStringList& REKENING_TYPES() {
-    static const QStringList types{"kosten", "inkoop", "verkoop"};
+    static const QStringList types{"kosten", "inkoop", "verkoop", "balans"};
     return types;
+}
+
+QString rekening_soort(const QString& type) {
+    return type == QLatin1String("balans") ? QStringLiteral("balans") : QStringLiteral("winst_verlies");
 }
 
 namespace {
@@ -23,6 +27,7 @@ Rekening from_record(const QSqlRecord& r) {
     k.naam = r.value("naam").toString();
     k.type = r.value("type").toString();
     k.actief = r.value("actief").toInt() != 0;
+    k.rgs_code = r.value("rgs_code").toString();
     return k;
 }
 } // namespace
@@ -43,17 +48,23 @@ std::optional<Rekening> load_rekening(int id) {
 
 int save_rekening(const Rekening& r, std::optional<int> id) {
     Db db = get_db();
-    const QVariantList values{r.code, r.naam, r.type, r.actief ? 1 : 0};
+    const QVariantList values{r.code,
+                              r.naam,
+                              r.type,
+                              r.actief ? 1 : 0,
+                              rekening_soort(r.type),
+                              r.rgs_code.trimmed().isEmpty() ? QVariant() : QVariant(r.rgs_code.trimmed())};
     if (id) {
-        const QSqlQuery q =
-            db.exec("UPDATE grootboek_rekeningen SET code=?, naam=?, type=?, actief=? WHERE id=?",
-                    values + QVariantList{*id});
+        const QSqlQuery q = db.exec("UPDATE grootboek_rekeningen SET code=?, naam=?, type=?, actief=?, "
+                                    "soort=?, rgs_code=? WHERE id=?",
+                                    values + QVariantList{*id});
         // Deleted meanwhile: saying so keeps what was typed, an update of nothing would drop it.
         if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Rekening niet gevonden"));
         return *id;
     }
-    return int(
-        db.insert("INSERT INTO grootboek_rekeningen (code, naam, type, actief) VALUES (?,?,?,?)", values));
+    return int(db.insert("INSERT INTO grootboek_rekeningen (code, naam, type, actief, soort, rgs_code) "
+                         "VALUES (?,?,?,?,?,?)",
+                         values));
 }
 
 int count_rekening_links(int id) {

@@ -123,6 +123,13 @@ const char* const MIGRATIONS_VAT[] = {
     "ALTER TABLE factuur_regels ADD COLUMN soort TEXT",
     "ALTER TABLE offerte_regels ADD COLUMN soort TEXT",
     "ALTER TABLE kosten ADD COLUMN btw_regeling TEXT DEFAULT 'binnenland'",
+    // Double-entry view: an account is a balance or a profit-and-loss account, may carry an RGS
+    // reference code, and the system roles (debtors, bank, VAT, ...) point at accounts.
+    "ALTER TABLE grootboek_rekeningen ADD COLUMN soort TEXT",
+    "ALTER TABLE grootboek_rekeningen ADD COLUMN rgs_code TEXT",
+    "CREATE TABLE IF NOT EXISTS grootboek_rollen (rol TEXT PRIMARY KEY, rekening_id INTEGER NOT NULL)",
+    "UPDATE grootboek_rekeningen SET soort = CASE WHEN type = 'balans' THEN 'balans' ELSE "
+    "'winst_verlies' END WHERE soort IS NULL",
 };
 
 // Customers and suppliers from before: the country from the VAT number's prefix; a customer with a VAT

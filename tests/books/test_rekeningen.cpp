@@ -131,7 +131,7 @@ private slots:
 
     void edit_loads_and_deactivates() {
         TestEnv env;
-        const int odd = add_rekening("9000", "Vreemd", "balans");
+        const int odd = add_rekening("9000", "Vreemd", "vreemd");
         RekeningDialog strange(nullptr, odd);
         QCOMPARE(strange.windowTitle(), QString("Rekening bewerken"));
         QCOMPARE(strange.cmb_type->currentText(), QString("kosten"));

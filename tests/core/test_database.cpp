@@ -169,8 +169,15 @@ void TestDatabase::schema_data() {
                                                "omschrijving TEXT 0 - 0",
                                                "actief INTEGER 0 1 0"};
     QTest::newRow("grootboek_rekeningen") << "grootboek_rekeningen"
-                                          << QStringList{ID, "code TEXT 1 - 0", "naam TEXT 1 - 0",
-                                                         "type TEXT 1 'kosten' 0", "actief INTEGER 0 1 0"};
+                                          << QStringList{ID,
+                                                         "code TEXT 1 - 0",
+                                                         "naam TEXT 1 - 0",
+                                                         "type TEXT 1 'kosten' 0",
+                                                         "actief INTEGER 0 1 0",
+                                                         "soort TEXT 0 - 0",
+                                                         "rgs_code TEXT 0 - 0"};
+    QTest::newRow("grootboek_rollen")
+        << "grootboek_rollen" << QStringList{"rol TEXT 0 - 1", "rekening_id INTEGER 1 - 0"};
     QTest::newRow("leveranciers") << "leveranciers"
                                   << QStringList{ID,
                                                  "naam TEXT 1 - 0",
@@ -236,7 +243,7 @@ void TestDatabase::new_database_is_seeded() {
     const int tables =
         db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
             .toInt();
-    QCOMPARE(tables, 23);
+    QCOMPARE(tables, 24); // with grootboek_rollen
     QCOMPARE(count(db, "klanten"), demo::KLANTEN);
     QCOMPARE(count(db, "producten"), demo::PRODUCTEN);
     QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());

@@ -1,6 +1,7 @@
 #include "books/ui/accountant_export_page.h"
 
 #include "books/ui/statement_widgets.h"
+#include "books/ui/xaf_export_actie.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
@@ -74,6 +75,9 @@ void AccountantExportPage::_build() {
         rij->addWidget(b);
         losse_knoppen << b;
     }
+    btn_xaf = new QPushButton(QStringLiteral("XAF-auditfile"));
+    btn_xaf->setFixedHeight(32);
+    rij->addWidget(btn_xaf);
     rij->addStretch();
     v->addLayout(rij);
     outer->addWidget(card);
@@ -84,6 +88,8 @@ void AccountantExportPage::_build() {
     connect(losse_knoppen[1], &QPushButton::clicked, this, &AccountantExportPage::_export_verkoop);
     connect(losse_knoppen[2], &QPushButton::clicked, this, &AccountantExportPage::_export_kosten);
     connect(losse_knoppen[3], &QPushButton::clicked, this, &AccountantExportPage::_export_btw_jaar);
+    connect(btn_xaf, &QPushButton::clicked, this,
+            [this] { exporteer_xaf_auditfile(this, jaar_combo->currentData().toInt()); });
 }
 
 void AccountantExportPage::_export_all() {

@@ -25,6 +25,7 @@ public:
     QPushButton* btn_pakket = nullptr;
     QCheckBox* chk_bijlagen = nullptr; // the year's attachments beside the package, on by default
     QList<QPushButton*> losse_knoppen; // "Journaalposten", "Verkoop", "Kosten", "BTW"
+    QPushButton* btn_xaf = nullptr;    // the year's XAF audit file with its trial balance
 
 private:
     void _build();

@@ -2,11 +2,13 @@
 
 #include "books/grootboek.h"
 #include "books/ui/grootboek_model.h"
+#include "books/ui/proefbalans_dialog.h"
 #include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/column_fitter.h"
+#include "core/ui/prompts.h"
 #include "core/ui/register_table.h"
 
 #include <QComboBox>
@@ -59,6 +61,9 @@ void GrootboekPage::_build() {
     btn_tonen->setObjectName(QStringLiteral("btn_primary"));
     btn_tonen->setFixedHeight(30);
     bar->addWidget(btn_tonen);
+    btn_proefbalans = new QPushButton(QStringLiteral("Proefbalans"));
+    btn_proefbalans->setFixedHeight(30);
+    bar->addWidget(btn_proefbalans);
     bar->addStretch();
     lbl_ontvangen = tekst_label(QStringLiteral("Ontvangen: –"), TOTAAL_STIJL);
     lbl_uitgegeven = tekst_label(QStringLiteral("Uitgegeven: –"), TOTAAL_STIJL);
@@ -89,6 +94,7 @@ void GrootboekPage::_build() {
     outer->addWidget(card, 1);
 
     connect(btn_tonen, &QPushButton::clicked, this, &GrootboekPage::refresh);
+    connect(btn_proefbalans, &QPushButton::clicked, this, &GrootboekPage::_proefbalans);
 }
 
 void GrootboekPage::refresh() {
@@ -101,4 +107,10 @@ void GrootboekPage::refresh() {
     lbl_uitgegeven->setText(QStringLiteral("Uitgegeven: ") + fmt_eur(g.uitgegeven));
     lbl_saldo->setText(QStringLiteral("Saldo: ") + fmt_eur(g.saldo));
     lbl_saldo->setStyleSheet(saldo_stijl(g.saldo));
+}
+
+void GrootboekPage::_proefbalans() {
+    // The year of the range's end: the trial balance is by fiscal year.
+    ProefbalansDialog d(this, tot->date().isValid() ? tot->date().year() : today().year());
+    prompts::exec(d);
 }

@@ -15,11 +15,13 @@ class GrootboekPage : public Page {
 public:
     explicit GrootboekPage(QWidget* parent = nullptr);
     void refresh() override;
+    void _proefbalans();
 
     DateField* van = nullptr;
     DateField* tot = nullptr;
     QComboBox* soort = nullptr; // in the order of GrootboekSoort
     QPushButton* btn_tonen = nullptr;
+    QPushButton* btn_proefbalans = nullptr; // the trial balance of the year of "Tot"
     QLabel* lbl_ontvangen = nullptr;
     QLabel* lbl_uitgegeven = nullptr;
     QLabel* lbl_saldo = nullptr;

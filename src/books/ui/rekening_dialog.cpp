@@ -35,6 +35,8 @@ void RekeningDialog::_build() {
     add_form_row(layout, 100, {{QStringLiteral("Code:"), inp_code}});
     add_form_row(layout, 100, {{QStringLiteral("Naam:"), inp_naam}});
     add_form_row(layout, 100, {{QStringLiteral("Type:"), cmb_type}});
+    inp_rgs = line_edit(QStringLiteral("bijv. WBedAutBra"), 28);
+    add_form_row(layout, 100, {{QStringLiteral("RGS-code:"), inp_rgs}});
     chk_actief = new QCheckBox(QStringLiteral("Actief"));
     chk_actief->setChecked(true);
     layout->addWidget(chk_actief);
@@ -50,6 +52,7 @@ void RekeningDialog::_load() {
     inp_naam->setText(r->naam);
     cmb_type->setCurrentIndex(std::max(0, cmb_type->findText(r->type)));
     chk_actief->setChecked(r->actief);
+    inp_rgs->setText(r->rgs_code);
 }
 
 void RekeningDialog::_save() {
@@ -62,5 +65,6 @@ void RekeningDialog::_save() {
     }
     r.type = cmb_type->currentText();
     r.actief = chk_actief->isChecked();
+    r.rgs_code = inp_rgs->text().trimmed();
     if (save_or_fout(this, [&] { saved_id_ = save_rekening(r, rekening_id_); })) accept();
 }

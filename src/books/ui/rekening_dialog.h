@@ -19,6 +19,7 @@ public:
     QLineEdit* inp_naam = nullptr;
     QComboBox* cmb_type = nullptr;
     QCheckBox* chk_actief = nullptr;
+    QLineEdit* inp_rgs = nullptr; // optional RGS reference code
 
 private:
     void _build();

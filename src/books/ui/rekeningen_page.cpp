@@ -2,6 +2,7 @@
 
 #include "books/rekeningen_store.h"
 #include "books/ui/rekening_dialog.h"
+#include "books/ui/rollen_dialog.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"
@@ -28,7 +29,11 @@ void RekeningenPage::_build() {
     cmb_filter->addItem(QStringLiteral("Alle types"));
     cmb_filter->addItems(REKENING_TYPES());
     card->add_control(cmb_filter);
+    btn_rollen = new QPushButton(QStringLiteral("Systeemrekeningen"));
+    btn_rollen->setFixedHeight(30);
+    card->add_control(btn_rollen);
     QPushButton* btn_new = card->add_primary_button(QStringLiteral("+ Nieuwe rekening"), 30);
+    connect(btn_rollen, &QPushButton::clicked, this, &RekeningenPage::_rollen);
     connect(cmb_filter, &QComboBox::currentIndexChanged, this, &RekeningenPage::refresh);
     connect(btn_new, &QPushButton::clicked, this, &RekeningenPage::_new);
     connect(table, &QTableWidget::cellDoubleClicked, this, &RekeningenPage::_on_double);
@@ -87,4 +92,10 @@ void RekeningenPage::_delete(int rekening_id, const QString& naam) {
         return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
     if (save_or_fout(this, [&] { delete_rekening(rekening_id); })) refresh();
+}
+
+void RekeningenPage::_rollen() {
+    RollenDialog d(this);
+    prompts::exec(d);
+    refresh(); // proposing the roles may have added accounts
 }

@@ -2,6 +2,7 @@
 #include "core/ui/page.h"
 
 class QComboBox;
+class QPushButton;
 class QLabel;
 class RegisterCard;
 class RegisterTable;
@@ -16,7 +17,9 @@ public:
     void _new();
     void _edit(int rekening_id);
     void _delete(int rekening_id, const QString& naam);
+    void _rollen(); // the accounts behind the system roles
 
+    QPushButton* btn_rollen = nullptr;
     QLabel* lbl_count = nullptr;
     QComboBox* cmb_filter = nullptr;
     RegisterCard* card = nullptr;
