@@ -201,19 +201,22 @@ void JaarProjectie::doorloop(const std::function<void(const Boeking&)>& per_boek
             const QString regeling =
                 verkoop ? btw::verkoop_regeling(f.regeling) : btw::inkoop_regeling(f.regeling);
             qint64 bruto = 0;
+            const bool btw_berekend = btw::btw_in_rekening(regeling);
             for (const TariefTotaal& t : f.som.tarieven()) {
-                const qint64 netto = cent(t.netto), btw = cent(t.btw);
+                // A treatment that charges no VAT leaves the rate's VAT off the document; reverse
+                // charged to us, that same VAT is owed and deducted below.
+                const qint64 netto = cent(t.netto), rate_btw = cent(t.btw), btw = btw_berekend ? rate_btw : 0;
                 bruto += netto + btw;
                 BoekingRegel& basis = verkoop ? bw.regel(rol::omzet(regeling, t.code), -teken * netto)
                                               : bw.regel(rol::INKOOP, teken * netto);
-                basis.btw_code = btw::btw_in_rekening(regeling) ? btw_code(t.code) : QStringLiteral("V");
+                basis.btw_code = btw_berekend ? btw_code(t.code) : QStringLiteral("V");
                 basis.btw_bedrag = btw;
                 if (btw != 0)
                     verkoop ? bw.regel(rol::btw_te_betalen(t.code), -teken * btw)
                             : bw.regel(rol::VOORBELASTING, teken * btw);
                 // VAT reverse charged to us: owed and deducted in the same transaction.
-                if (!verkoop && !btw::btw_in_rekening(regeling)) {
-                    const qint64 verlegd = std::llround(double(netto) * t.tarief);
+                if (!verkoop && !btw_berekend) {
+                    const qint64 verlegd = rate_btw;
                     if (verlegd != 0) {
                         bw.regel(rol::VERLEGD_AFTREKBAAR, teken * verlegd);
                         bw.regel(rol::VERLEGD_VERSCHULDIGD, -teken * verlegd);
