@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "core/wijzigingslog.h"
+
 #include "app/administratie_slot.h"
 #include "app/main_window.h"
 #include "app/setup_wizard.h"
@@ -84,6 +86,27 @@ bool open_database(bool folder_read_only, bool& read_only) {
 }
 } // namespace
 
+namespace {
+// Once, after the migration that made the invoices that may have been sent final: how many and why.
+void vertel_definitief_migratie(QWidget* window) {
+    std::optional<int> aantal;
+    try {
+        aantal = wijzigingslog::definitief_migratie_te_melden();
+    } catch (const DbError&) {
+        return;
+    }
+    if (!aantal || *aantal == 0) return;
+    prompts::information(
+        window, QStringLiteral("Definitieve facturen"),
+        QStringLiteral("%1 bestaande verkoopfacturen en creditnota's zijn nu definitief: alle betaalde, "
+                       "verlopen en geannuleerde, en alle openstaande van vóór vandaag, omdat die al "
+                       "verstuurd kunnen zijn. Nummer, datum, klant, regels en bedragen daarvan liggen nu "
+                       "vast; de status en de betaaldatum kunt u nog wijzigen. Corrigeren gaat met "
+                       "Crediteren.")
+            .arg(*aantal));
+}
+} // namespace
+
 int run_velmora(QApplication& app) {
     // Before the first widget: standard buttons, file choosers and context menus in Dutch.
     QTranslator qt_dutch;
@@ -133,6 +156,7 @@ int run_velmora(QApplication& app) {
         SetupWizard wizard(&window);
         prompts::exec(wizard);
     }
+    if (!read_only) vertel_definitief_migratie(&window);
     window.refresh_after_start();
     return app.exec();
 }

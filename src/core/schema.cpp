@@ -1,6 +1,7 @@
 // Creation, seeding and migration of the database at start-up.
 #include "core/btw_regeling.h"
 #include "core/db.h"
+#include "core/wijzigingslog.h"
 
 #include <QStringList>
 
@@ -281,5 +282,6 @@ void init_db() {
     fill_countries_and_kinds(db);
     for (const char* sql : INDEXES)
         db.exec(QString::fromUtf8(sql));
+    wijzigingslog::installeer(db, initialized || !no_invoices); // last: the triggers see every column
     tx.commit();
 }

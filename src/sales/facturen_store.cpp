@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/regels_store.h"
 #include "core/settings.h"
+#include "sales/definitief.h"
 
 #include <QDate>
 
@@ -125,7 +126,8 @@ int save_factuur(const FactuurRecord& f) {
                 {f.datum, f.status, k.betaald, k.klant, k.lev, k.lev_id, k.rekening, f.notities, id});
     // An invoice deleted meanwhile must not get orphan lines under its old id.
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
-    replace_regels(db, RegelTabel::Factuur, id, f.regels);
+    // A final or locked invoice keeps its lines when they are as stored (a status change).
+    if (regels_herschrijven(db, id, f.regels)) replace_regels(db, RegelTabel::Factuur, id, f.regels);
     bewaar_bijlage(db, k, f, id);
     tx.commit();
     return id;
@@ -163,7 +165,7 @@ int save_creditnota(const FactuurRecord& f) {
                                 "WHERE id = ? AND type = 'creditnota'",
                                 {f.nummer, f.datum, klant, bind_text(f.notities), *f.id});
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Creditnota niet gevonden"));
-    replace_regels(db, RegelTabel::Factuur, *f.id, f.regels);
+    if (regels_herschrijven(db, *f.id, f.regels)) replace_regels(db, RegelTabel::Factuur, *f.id, f.regels);
     tx.commit();
     return *f.id;
 }

@@ -60,7 +60,7 @@ void TestMainWindow::sidebar_entries_in_order() {
                           "klanten",      "producten",   "leveranciers",  "voorraad",      "inventaris",
                           "leningen",     "bankimport",  "reconciliatie", "btw",           "grootboek",
                           "winstverlies", "balans",      "rapportages",   "herinneringen", "accountant",
-                          "rekeningen",   "instellingen"}));
+                          "rekeningen",   "wijzigingen", "instellingen"}));
     const SidebarEntry uren = sidebar_sections()[1].entries[6];
     QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
     QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[4].icon); // shared icon
@@ -78,10 +78,10 @@ void TestMainWindow::every_key_has_its_page_and_title() {
                           "leningen",    "kilometers",   "bankimport",    "btw",           "rapportages",
                           "grootboek",   "balans",       "aging",         "instellingen",  "rekeningen",
                           "creditnotas", "winstverlies", "herinneringen", "reconciliatie", "periodiek",
-                          "accountant",  "uren"}));
-    QCOMPARE(w.pages.size(), 27);
-    QCOMPARE(w.nav_btns.size(), 27);
-    QCOMPARE(w.stack->count(), 27);
+                          "accountant",  "uren",         "wijzigingen"}));
+    QCOMPARE(w.pages.size(), 28);
+    QCOMPARE(w.nav_btns.size(), 28);
+    QCOMPARE(w.stack->count(), 28);
     QCOMPARE(w.windowTitle(), QString("Velmora Pro"));
     QCOMPARE(w.current_key(), QString("dashboard"));
     const QList<std::pair<QString, QString>> titles{{"kilometers", "Kilometerregistratie"},

@@ -1,5 +1,7 @@
 #include "books/ui/btw_page.h"
 
+#include "books/ui/aangifte_status_kaart.h"
+
 #include "books/btw_export.h"
 #include "books/ui/bijdragen_dialog.h"
 #include "books/ui/dubbelklik_rij.h"
@@ -202,6 +204,10 @@ void BTWPage::_draw() {
                                       {"5b", "Af: voorbelasting", std::nullopt, min(a.vb_b)},
                                       {"5g", "Te betalen / terug", std::nullopt, a.te_betalen, true}},
                                      open_bron));
+    // Filed or not, changed since, and the corrections this return carries.
+    auto* status = new AangifteStatusKaart(*periode_);
+    connect(status, &AangifteStatusKaart::gewijzigd, this, &BTWPage::refresh);
+    content_layout_->addWidget(status);
     content_layout_->addStretch();
 }
 
