@@ -27,6 +27,7 @@
 #include "sales/ui/producten_page.h"
 #include "sales/ui/uren_page.h"
 #include "settings/ui/instellingen_page.h"
+#include "settings/ui/wijzigingen_page.h"
 
 const QList<PageEntry>& page_registry() {
     static const QList<PageEntry> registry{
@@ -58,6 +59,7 @@ const QList<PageEntry>& page_registry() {
         {"periodiek", "Terugkerende Facturen", [] { return new PeriodiekeFacturenPage; }},
         {"accountant", "Accountant Export", [] { return new AccountantExportPage; }},
         {"uren", "Urenregistratie", [] { return new UrenPage; }},
+        {"wijzigingen", "Wijzigingen", [] { return new WijzigingenPage; }},
     };
     return registry;
 }

@@ -42,6 +42,7 @@ const QList<SidebarSection>& sidebar_sections() {
          {{"herinneringen", "Herinneringen", cp(0x2709, 0xFE0F)},
           {"accountant", "Accountant export", cp(0x1F5C2, 0xFE0F)},
           {"rekeningen", "Rekeningschema", cp(0x1F4D6)},
+          {"wijzigingen", "Wijzigingen", cp(0x1F50F)},
           {"instellingen", "Instellingen", cp(0x2699, 0xFE0F)}}},
     };
     return sections;

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "core/wijzigingslog.h"
+
 #include "app/administratie_slot.h"
 #include "app/backup_planner.h"
 #include "app/main_window.h"
@@ -86,6 +88,27 @@ bool open_database(bool folder_read_only, bool& read_only) {
 }
 } // namespace
 
+namespace {
+// Once, after the migration that made the invoices that may have been sent final: how many and why.
+void vertel_definitief_migratie(QWidget* window) {
+    std::optional<int> aantal;
+    try {
+        aantal = wijzigingslog::definitief_migratie_te_melden();
+    } catch (const DbError&) {
+        return;
+    }
+    if (!aantal || *aantal == 0) return;
+    prompts::information(
+        window, QStringLiteral("Definitieve facturen"),
+        QStringLiteral("%1 bestaande verkoopfacturen en creditnota's zijn nu definitief: alle betaalde, "
+                       "verlopen en geannuleerde, en alle openstaande van vóór vandaag, omdat die al "
+                       "verstuurd kunnen zijn. Nummer, datum, klant, regels en bedragen daarvan liggen nu "
+                       "vast; de status en de betaaldatum kunt u nog wijzigen. Corrigeren gaat met "
+                       "Crediteren.")
+            .arg(*aantal));
+}
+} // namespace
+
 int run_velmora(QApplication& app) {
     // Before the first widget: standard buttons, file choosers and context menus in Dutch.
     QTranslator qt_dutch;
@@ -137,6 +160,7 @@ int run_velmora(QApplication& app) {
         prompts::exec(wizard);
     }
     bijlagen_na_start(read_only);
+    if (!read_only) vertel_definitief_migratie(&window);
     window.refresh_after_start();
     BackupPlanner backups;
     if (!read_only) backups.start();

@@ -1,6 +1,7 @@
 #include "core/db.h"
 
 #include "core/paths.h"
+#include "core/wijzigingslog.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -48,6 +49,7 @@ Db::Db(const QString& path) : name_(next_connection_name()) {
         throw error;
     }
     if (!disk_sync()) QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    wijzigingslog::registreer_functies(db); // the change log's triggers call these
 }
 
 Db::Db(Db&& other) noexcept : name_(std::move(other.name_)), in_transaction_(other.in_transaction_) {

@@ -3,6 +3,7 @@
 #include "core/csv.h"
 #include "core/db.h"
 #include "core/paths.h"
+#include "core/wijzigingslog.h"
 
 #include <QDir>
 #include <new>
@@ -87,6 +88,8 @@ bool is_alleen_lezen(const DbError& e) {
 
 QString db_foutmelding(const DbError& e) {
     if (e.code() == 0) return e.text();
+    // The locks of final documents, closed years and filed periods speak for themselves.
+    if (wijzigingslog::is_slot_melding(e.text())) return e.text();
     return zin(e.code()) + QStringLiteral("\n\nMelding van de database: ") + e.text();
 }
 

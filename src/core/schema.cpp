@@ -2,6 +2,7 @@
 #include "core/bijlagen_store.h"
 #include "core/btw_regeling.h"
 #include "core/db.h"
+#include "core/wijzigingslog.h"
 
 #include <QStringList>
 
@@ -295,5 +296,6 @@ void init_db() {
         "CREATE TABLE IF NOT EXISTS backup_controles (bestand TEXT PRIMARY KEY, grootte INTEGER NOT NULL, "
         "uitkomst TEXT NOT NULL, gecontroleerd TEXT NOT NULL)");
     migreer_bijlage_paden(db);
+    wijzigingslog::installeer(db, initialized || !no_invoices); // last: the triggers see every column
     tx.commit();
 }

@@ -4,6 +4,7 @@
 #include "core/json_lezen.h"
 #include "core/look.h"
 #include "core/paths.h"
+#include "core/wijzigingslog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -112,6 +113,16 @@ std::optional<SetAsideSettings> set_aside_unreadable_settings() {
 }
 
 void save_settings(const Settings& settings) {
+    // What the invoices show, as the file held it, for the change log.
+    QHash<QString, QString> vorige;
+    {
+        QFile oud(settings_file());
+        if (oud.exists())
+            if (const std::optional<ordered_json> d = read_settings_object(oud))
+                for (auto it = d->begin(); it != d->end(); ++it)
+                    if (const std::optional<QString> t = json_to_text(it.value()))
+                        vorige.insert(QString::fromStdString(it.key()), *t);
+    }
     ordered_json doc = ordered_json::object();
     for (const QString& key : settings.keys()) {
         QString value = settings.value(key);
@@ -128,4 +139,5 @@ void save_settings(const Settings& settings) {
         throw std::runtime_error(QStringLiteral("Instellingen konden niet worden opgeslagen: %1")
                                      .arg(f.errorString())
                                      .toStdString());
+    wijzigingslog::log_instellingen(vorige, settings);
 }

@@ -1,6 +1,7 @@
 #include "documents/factuur_document.h"
 
 #include "core/db.h"
+#include "sales/definitief.h"
 #include "sales/facturen_store.h"
 
 std::optional<FactuurDocument> load_factuur_document(int factuur_id) {
@@ -19,6 +20,8 @@ std::optional<FactuurDocument> load_factuur_document(int factuur_id) {
     d.status = get_db().scalar("SELECT status FROM facturen WHERE id = ?", {factuur_id}).toString();
     if (d.type == QLatin1String("creditnota")) d.referentie = creditnota_referentie(f->notities);
     if (!f->klant_id.isNull()) d.klant = load_klant(f->klant_id.toInt());
+    // A final document shows the customer as it was when it was sent.
+    if (auto vast = klant_snapshot(factuur_id)) d.klant = vast;
     return d;
 }
 

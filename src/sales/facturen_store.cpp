@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/regels_store.h"
 #include "core/settings.h"
+#include "sales/definitief.h"
 
 #include <QDate>
 
@@ -198,7 +199,8 @@ int save_factuur(const FactuurRecord& f) {
          datum_of_null(f.leverdatum), datum_of_null(f.leverdatum_tot), f.type, id});
     // An invoice deleted meanwhile must not get orphan lines under its old id.
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Factuur niet gevonden"));
-    replace_regels(db, RegelTabel::Factuur, id, f.regels);
+    // A final or locked invoice keeps its lines when they are as stored (a status change).
+    if (regels_herschrijven(db, id, f.regels)) replace_regels(db, RegelTabel::Factuur, id, f.regels);
     bewaar_bijlage(db, k, f, id);
     tx.commit();
     return id;
@@ -236,7 +238,7 @@ int save_creditnota(const FactuurRecord& f) {
                                 "WHERE id = ? AND type = 'creditnota'",
                                 {f.nummer, f.datum, klant, bind_text(f.notities), *f.id});
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Creditnota niet gevonden"));
-    replace_regels(db, RegelTabel::Factuur, *f.id, f.regels);
+    if (regels_herschrijven(db, *f.id, f.regels)) replace_regels(db, RegelTabel::Factuur, *f.id, f.regels);
     tx.commit();
     return *f.id;
 }

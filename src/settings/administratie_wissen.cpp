@@ -4,6 +4,7 @@
 #include "core/db.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/wijzigingslog.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,15 @@ const QStringList& WIS_TABELLEN() {
 void wis_administratie_tabellen() {
     Db db = get_db();
     Transaction tx(db);
+    // A fresh start also empties final documents and closed years; the log begins a new chain.
+    const wijzigingslog::SlotenOpen open;
     // The names come from the fixed list above, never from input.
     for (const QString& table : WIS_TABELLEN())
         db.exec(QStringLiteral("DELETE FROM ") + table);
     if (db.row("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"))
         for (const QString& table : WIS_TABELLEN())
             db.exec("DELETE FROM sqlite_sequence WHERE name = ?", {table});
+    wijzigingslog::wis_voor_nieuwe_start(db);
     tx.commit();
 }
 

@@ -59,7 +59,7 @@ void TestMainWindow::sidebar_entries_in_order() {
                                 "klanten",    "producten",    "leveranciers",  "voorraad",    "inventaris",
                                 "leningen",   "bankimport",   "reconciliatie", "btw",         "icp",
                                 "grootboek",  "winstverlies", "balans",        "rapportages", "herinneringen",
-                                "accountant", "rekeningen",   "instellingen"}));
+                                "accountant", "rekeningen",   "wijzigingen", "instellingen"}));
     const SidebarEntry uren = sidebar_sections()[1].entries[6];
     QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
     QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[5].icon); // shared icon

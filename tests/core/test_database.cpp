@@ -87,7 +87,10 @@ void TestDatabase::schema_data() {
                                              "betaaldatum TEXT 0 - 0",
                                              "btw_regeling TEXT 0 'binnenland' 0",
                                              "leverdatum TEXT 0 - 0",
-                                             "leverdatum_tot TEXT 0 - 0"};
+                                             "leverdatum_tot TEXT 0 - 0",
+                                             "definitief INTEGER 0 0 0",
+                                             "definitief_op TEXT 0 - 0",
+                                             "klant_gegevens TEXT 0 - 0"};
     QTest::newRow("factuur_regels") << "factuur_regels"
                                     << QStringList{ID,
                                                    "factuur_id INTEGER 1 - 0",
@@ -243,7 +246,7 @@ void TestDatabase::new_database_is_seeded() {
     const int tables =
         db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
             .toInt();
-    QCOMPARE(tables, 24); // with grootboek_rollen
+    QCOMPARE(tables, 26); // with the change log and the filed returns
     QCOMPARE(count(db, "klanten"), demo::KLANTEN);
     QCOMPARE(count(db, "producten"), demo::PRODUCTEN);
     QCOMPARE(count(db, "facturen"), demo::FACTUREN.size());

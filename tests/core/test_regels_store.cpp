@@ -119,6 +119,11 @@ void TestRegelsStore::rolls_back_with_the_callers_transaction() {
     db.exec(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 WHEN NEW.omschrijving = 'fout' "
                            "BEGIN SELECT RAISE(ABORT, 'regel geweigerd'); END")
                 .arg(regel_tabel(tabel)));
+    // Stored lines are rewritten in place, so an update is refused the same way.
+    db.exec(
+        QStringLiteral("CREATE TRIGGER weiger_wijziging BEFORE UPDATE ON %1 WHEN NEW.omschrijving = 'fout' "
+                       "BEGIN SELECT RAISE(ABORT, 'regel geweigerd'); END")
+            .arg(regel_tabel(tabel)));
     QString reden;
     try {
         Transaction tx(db);

@@ -261,6 +261,8 @@ void TestCreditnotas::ubl_button_writes_a_credit_note() {
     db.exec("UPDATE klanten SET kvk = '87654321', adres = 'Dam 1', postcode = '1012 AB', stad = 'Amsterdam'");
     const int klant = db.scalar("SELECT MIN(id) FROM klanten").toInt();
     db.exec("UPDATE facturen SET klant_id = ? WHERE type = 'creditnota'", {klant});
+    // Leaving the program makes it final, which needs the invoice it credits.
+    db.exec("UPDATE facturen SET notities = 'F2024-001 | Retour' WHERE type = 'creditnota'");
     page.refresh();
     env.prompts().answer(pad);
     QVERIFY(click_row_button(page.table, 0, "ubl"));

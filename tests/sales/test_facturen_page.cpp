@@ -5,11 +5,14 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/ui/register_table.h"
+#include "core/wijzigingslog.h"
 #include "documents/ui/mail_dialog.h"
+#include "sales/definitief.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/factuur_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/table_clicks.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
@@ -107,8 +110,9 @@ void TestFacturenPage::demo_sales_lists() {
     QCOMPARE(kolom(page.tbl_open, 3), QStringList{"€ 725,00"});
     QCOMPARE(kolom(page.tbl_open, 4), QStringList{"€ 152,25"});
     QCOMPARE(kolom(page.tbl_open, 5), QStringList{"€ 877,25"});
+    // A draft can be made final and deleted; a final one is credited instead.
     QCOMPARE(page.tbl_open->delegate()->buttons_of_row(0),
-             (QStringList{"bewerk", "pdf", "print", "ubl", "mail", "wis"}));
+             (QStringList{"bewerk", "pdf", "print", "ubl", "mail", "definitief", "wis"}));
     QVERIFY(page.maand_combo);
     QCOMPARE(page.maand_combo->currentText(), QString("Alle maanden"));
     QCOMPARE(page.maand_combo->count(), 13);
@@ -252,6 +256,7 @@ void TestFacturenPage::delete_removes_invoice_with_its_lines() {
 
 void TestFacturenPage::pdf_and_print_buttons() {
     TestEnv env;
+    vul_factuureisen_aan(); // leaving the program makes it final
     QStringList handed;
     platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
     get_db().exec("UPDATE facturen SET nummer = '2024/002' WHERE nummer = 'F2024-002'");
@@ -279,6 +284,7 @@ void TestFacturenPage::pdf_and_print_buttons() {
 
 void TestFacturenPage::pdf_print_and_mail_failures() {
     TestEnv env;
+    vul_factuureisen_aan(); // leaving the program makes it final
     QStringList handed;
     platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
     FacturenPage page("verkoop");
@@ -313,7 +319,10 @@ void TestFacturenPage::pdf_print_and_mail_failures() {
     QVERIFY2(env.prompts().last().text.contains(mis), qPrintable(env.prompts().last().text));
 
     // The invoice went away after the list was drawn: nothing is drawn, handed over or mailed.
-    get_db().exec("DELETE FROM facturen WHERE nummer = 'F2024-002'");
+    {
+        const wijzigingslog::SlotenOpen weg; // printed, so final: only another way removes it
+        get_db().exec("DELETE FROM facturen WHERE nummer = 'F2024-002'");
+    }
     env.prompts().clear();
     env.prompts().answer(env.path("weg.pdf"));
     QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
@@ -366,8 +375,13 @@ void TestFacturenPage::mail_prepares_message() {
     Settings s = load_settings();
     s.set("bedrijf_naam", "Jansen, B.V.");
     save_settings(s);
-    if (klant_weg) get_db().exec("DELETE FROM klanten WHERE id = 2");
+    vul_factuureisen_aan(); // leaving the program makes it final
     get_db().exec("UPDATE facturen SET nummer = ? WHERE nummer = 'F2024-002'", {nummer});
+    if (klant_weg) {
+        // Sent once while the customer existed (so final, with its details kept); the customer went later.
+        QVERIFY(maak_definitief(demo::F2024_002.id).first);
+        get_db().exec("DELETE FROM klanten WHERE id = 2");
+    }
     FacturenPage page("verkoop");
     toon(page);
     page.refresh();

@@ -9,6 +9,7 @@
 #include "sales/ui/factuur_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/regel_cells.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -543,6 +544,7 @@ void TestFactuurDialog::attachment_upload_open_and_store() {
 
 void TestFactuurDialog::pdf_and_print_of_stored_invoice() {
     TestEnv env;
+    vul_factuureisen_aan(); // leaving the program makes it final
     QStringList handed;
     platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
     set_settings({{"factuur_format", "{JAAR}/{NR}"}});

@@ -15,6 +15,7 @@
 #include "support/regel_cells.h"
 #include "support/smtp_server.h"
 #include "support/table_clicks.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
@@ -101,6 +102,7 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
     QCOMPARE(page.tbl_open->item(0, 5)->text(), QString("€ 544,50"));
 
     // PDF: a real document with the number and the totals.
+    vul_factuureisen_aan(); // leaving the program makes it final
     const QString doel = env.path("verkoop.pdf");
     env.prompts().answer(doel);
     QVERIFY(click_row_button(page.tbl_open, 0, "pdf"));
@@ -118,11 +120,10 @@ void TestFactuurFlows::sales_invoice_written_edited_and_drawn() {
     QVERIFY(!pdftext::read_pdf(handed[0].mid(6)).find(nummer).isEmpty());
     QFile::remove(handed[0].mid(6));
 
-    // Delete.
-    env.prompts().answer(true);
-    QVERIFY(click_row_button(page.tbl_open, 0, "wis"));
-    QCOMPARE(nummers(page.tbl_open), QStringList{"F2024-002"});
-    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels WHERE factuur_id = ?", {nieuw}).toInt(), 0);
+    // Printed, so final: no longer deleted, but credited.
+    QVERIFY(!page.tbl_open->delegate()->buttons_of_row(0).contains("wis"));
+    QVERIFY(page.tbl_open->delegate()->buttons_of_row(0).contains("crediteer"));
+    QCOMPARE(get_db().scalar("SELECT COUNT(*) FROM factuur_regels WHERE factuur_id = ?", {nieuw}).toInt(), 1);
     platform::set_hand_over_for_tests({});
 }
 
@@ -188,6 +189,7 @@ void TestFactuurFlows::mail_arrives_with_the_drawn_invoice() {
     s.set("smtp_user", USER);
     s.set("smtp_pass", PASS);
     save_settings(s);
+    vul_factuureisen_aan(); // leaving the program makes it final
     FacturenPage page("verkoop");
     toon(page);
 
@@ -230,6 +232,7 @@ void TestFactuurFlows::mail_arrives_with_the_drawn_invoice() {
 
 void TestFactuurFlows::editor_buttons_draw_the_stored_invoice() {
     TestEnv env;
+    vul_factuureisen_aan(); // leaving the program makes it final
     QStringList handed;
     platform::set_hand_over_for_tests([&](const QString& a, const QString& p) { handed << a + ":" + p; });
     const int id = get_db().scalar("SELECT id FROM facturen WHERE nummer = 'F2024-002'").toInt();

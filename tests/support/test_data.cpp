@@ -1,6 +1,7 @@
 #include "support/test_data.h"
 
 #include "core/db.h"
+#include "core/settings.h"
 
 #include <optional>
 
@@ -57,6 +58,20 @@ int insert_document(Db& db, const TestDocument& d) {
 int insert_document(const TestDocument& document) {
     Db db = get_db();
     return insert_document(db, document);
+}
+
+void vul_factuureisen_aan() {
+    Settings s = load_settings();
+    const std::pair<const char*, const char*> eigen[] = {
+        {"bedrijf_naam", "Velmora Test BV"}, {"bedrijf_adres", "Kade 1"},
+        {"bedrijf_postcode", "1000 AA"},     {"bedrijf_stad", "Amsterdam"},
+        {"bedrijf_kvk", "12345678"},         {"bedrijf_btwnr", "NL001234567B01"}};
+    for (const auto& [key, value] : eigen)
+        if (s.value(key).trimmed().isEmpty()) s.set(key, value);
+    save_settings(s);
+    Db db = get_db();
+    db.exec("UPDATE klanten SET adres = 'Dorpsstraat 2' WHERE adres IS NULL OR trim(adres) = ''");
+    db.exec("UPDATE klanten SET stad = 'Utrecht' WHERE stad IS NULL OR trim(stad) = ''");
 }
 
 void clear_tables(const QStringList& tables) {

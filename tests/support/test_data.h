@@ -56,6 +56,11 @@ int insert_document(Db& db, const TestDocument& document);
 // Empties the given tables (names the test spells out itself).
 void clear_tables(const QStringList& tables);
 
+// What an invoice needs before it may leave the program (it becomes final then): the own name,
+// address, KvK and VAT number, each filled only where the settings leave it empty, and a street for
+// every customer without one. Tests that send or export a demo invoice call it first.
+void vul_factuureisen_aan();
+
 // What a new database holds before the user adds anything (ids in the order they are inserted).
 // Totals are the decimal figures the program shows; compare them through fmt_eur.
 namespace demo {

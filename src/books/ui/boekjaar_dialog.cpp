@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include "books/ui/boekjaar_heropenen_vraag.h"
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -45,6 +47,10 @@ BoekjaarDialog::BoekjaarDialog(QWidget* parent) : QDialog(parent) {
     col->addWidget(summary);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    auto* heropen = new QPushButton("Boekjaar heropenen");
+    heropen->setObjectName("btn_heropenen");
+    buttons->addWidget(heropen);
+    connect(heropen, &QPushButton::clicked, this, [this] { heropen_boekjaar_vragen(this); });
     auto* cancel = new QPushButton("Annuleren");
     auto* close = new QPushButton("Boekjaar afsluiten");
     close->setObjectName("btn_primary");

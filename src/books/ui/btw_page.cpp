@@ -1,5 +1,7 @@
 #include "books/ui/btw_page.h"
 
+#include "books/ui/aangifte_status_kaart.h"
+
 #include "books/btw_export.h"
 #include "books/ui/bijdragen_dialog.h"
 #include "books/ui/dubbelklik_rij.h"
@@ -248,6 +250,10 @@ void BTWPage::_draw() {
     uitleg->setObjectName(QStringLiteral("buiten_aangifte_uitleg"));
     uitleg->setWordWrap(true);
     content_layout_->addWidget(uitleg);
+    // Filed or not, changed since, and the corrections this return carries.
+    auto* status = new AangifteStatusKaart(*periode_);
+    connect(status, &AangifteStatusKaart::gewijzigd, this, &BTWPage::refresh);
+    content_layout_->addWidget(status);
     content_layout_->addStretch();
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/prompts.h"
 #include "documents/factuur_document.h"
 #include "documents/ubl_export.h"
+#include "documents/ui/definitief_vraag.h"
 #include "sales/facturen_store.h"
 
 void factuur_ubl_opslaan(QWidget* parent, int factuur_id) {
@@ -30,6 +31,8 @@ void factuur_ubl_opslaan(QWidget* parent, int factuur_id) {
     const QString pad =
         prompts::save_file(parent, QStringLiteral("UBL opslaan"), naam, QStringLiteral("UBL (*.xml)"));
     if (pad.isEmpty()) return;
+    // Leaving the program makes it final; what it then shows no longer changes.
+    if (!definitief_voor_verzenden(parent, factuur_id)) return;
     const auto [ok, tekst] = generate_factuur_ubl(factuur_id, pad);
     // The e-invoice as it left the program stays in the books.
     if (ok)

@@ -1,6 +1,8 @@
 #include "purchases/ui/kosten_dialog.h"
 
 #include "core/btw_regeling.h"
+#include "core/wijzigingslog.h"
+#include "documents/ui/definitief_vraag.h"
 
 #include "books/ui/rekening_combo.h"
 #include "core/clock.h"
@@ -130,5 +132,8 @@ void KostenDialog::_save() {
         prompts::warning(this, QStringLiteral("Fout"), QStringLiteral("Voer een bedrag in."));
         return;
     }
+    // In a filed VAT period only as a confirmed correction.
+    if (!correctie_bevestigen_kosten(this, id_, k.datum.toString())) return;
+    const wijzigingslog::CorrectieBevestigd correctie;
     if (save_or_fout(this, [&] { save_kosten(k); })) accept();
 }

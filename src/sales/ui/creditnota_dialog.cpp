@@ -1,5 +1,8 @@
 #include "sales/ui/creditnota_dialog.h"
 
+#include "core/wijzigingslog.h"
+#include "documents/ui/definitief_vraag.h"
+
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/look.h"
@@ -117,5 +120,8 @@ void CreditnotaDialog::_save() {
     cn.klant_id = gekozen_klant(klant_combo);
     cn.notities = creditnota_notities(inp_ref->text(), inp_reden->text());
     cn.regels = regels_->regels();
+    // In a filed VAT period only as a confirmed correction.
+    if (!correctie_bevestigen_document(this, creditnota_id, cn.datum)) return;
+    const wijzigingslog::CorrectieBevestigd correctie;
     if (save_or_fout(this, [&] { save_creditnota(cn); })) accept();
 }

@@ -13,9 +13,12 @@
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
+#include "core/wijzigingslog.h"
 #include "documents/factuur_pdf.h"
+#include "documents/ui/definitief_vraag.h"
 #include "documents/ui/factuur_ubl_opslaan.h"
 #include "documents/ui/mail_dialog.h"
+#include "sales/ui/definitief_knoppen.h"
 #include "sales/ui/factuur_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
 
@@ -56,7 +59,11 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
                              "E-factuur (UBL) opslaan",
                              "📤"}
                 << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300, 0, true,
-                             {},     "✉"};
+                             {},     "✉"}
+                << RowButton{"definitief", "✔", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300, 32, true,
+                             "Definitief maken", "✔"}
+                << RowButton{"crediteer", "↩", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true,
+                             "Crediteren", "↩"};
     knoppen.append(RowButton::wis());
     auto* card = new RegisterCard(this,
                                   {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",
@@ -65,7 +72,7 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
                                    .row_height = 39,
                                    .header_margin = 10,
                                    .buttons = knoppen,
-                                   .button_column = inkoop ? 220 : 280,
+                                   .button_column = inkoop ? 220 : 316,
                                    .max_fitted_width = 0,
                                    // The net and the VAT are in the editor; a narrow window shows the
                                    // total whole rather than all three cut.
@@ -155,6 +162,13 @@ void FacturenPage::_vul(RegisterTable* t, const QList<FactuurRij>& rijen) {
         t->set_text(r, 5, fmt_eur(teken * f.totalen.bruto), rechts);
         t->set_badge(r, 6, f.status, te_laat_dagen(f.datum, f.status));
     }
+    if (ftype != QLatin1String("inkoop")) {
+        QList<int> ids;
+        for (const FactuurRij& f : rijen)
+            ids.append(f.id);
+        definitief_rijknoppen(t, ids,
+                              {"bewerk", "pdf", "print", "ubl", "mail", "definitief", "crediteer", "wis"});
+    }
 }
 
 void FacturenPage::_actie(const QString& key, int factuur_id) {
@@ -162,8 +176,15 @@ void FacturenPage::_actie(const QString& key, int factuur_id) {
         {"bewerk", &FacturenPage::_bewerk},   {"pdf", &FacturenPage::_pdf},
         {"print", &FacturenPage::_print},     {"mail", &FacturenPage::_mail},
         {"bijlage", &FacturenPage::_bijlage}, {"wis", &FacturenPage::_wis}};
+    // Sending a draft makes it final, which changes its row buttons.
+    const VerzendWacht verzenden(key, factuur_id);
     if (key == QLatin1String("ubl")) factuur_ubl_opslaan(this, factuur_id);
+    if (definitief_rij_actie(this, key, factuur_id)) {
+        refresh();
+        _refresh_dashboard(this);
+    }
     if (const auto actie = acties.value(key)) (this->*actie)(factuur_id);
+    if (verzenden.werd_definitief()) refresh();
 }
 
 void FacturenPage::_nieuw() {
@@ -188,6 +209,8 @@ void FacturenPage::_wis(int factuur_id) {
     if (!prompts::question(this, QStringLiteral("Verwijderen"),
                            QStringLiteral("Factuur %1 verwijderen?").arg(nummer)))
         return;
+    if (!correctie_bevestigen_document(this, factuur_id, QString())) return;
+    const wijzigingslog::CorrectieBevestigd correctie;
     // A read-only or locked database shows "Fout" and leaves the row in place.
     if (!save_or_fout(this, [&] { delete_factuur(factuur_id); })) return;
     refresh();
@@ -203,6 +226,7 @@ void FacturenPage::_print(int factuur_id) {
 }
 
 void FacturenPage::_mail(int factuur_id) {
+    if (!definitief_voor_verzenden(this, factuur_id)) return; // it leaves the program: final
     const QString pad = factuur_temp_pdf();
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
     if (!ok) {

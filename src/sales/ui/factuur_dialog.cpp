@@ -15,6 +15,8 @@
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
 #include "core/ui/style.h"
+#include "core/wijzigingslog.h"
+#include "documents/ui/definitief_vraag.h"
 #include "documents/ui/factuur_ubl_opslaan.h"
 #include "purchases/leveranciers_store.h"
 #include "purchases/pdf_import.h"
@@ -25,6 +27,7 @@
 #include "purchases/ui/ocr_voortgang_dialog.h"
 #include "purchases/ui/pdf_import_dialog.h"
 #include "sales/klanten_store.h"
+#include "sales/ui/definitief_knoppen.h"
 #include "sales/ui/factuur_pdf_actions.h"
 
 #include <QComboBox>
@@ -479,6 +482,7 @@ void FactuurDialog::_load() {
     btn_pdf->show();
     btn_print->show();
     if (btn_ubl) btn_ubl->show();
+    toon_definitief_in_editor(*this); // final: read-only but for status and payment date
 }
 
 void FactuurDialog::_save() {
@@ -547,6 +551,9 @@ bool FactuurDialog::_opslaan() {
     }
     f.grootboek_id = grootboek_combo->currentData();
 
+    // A document in a filed VAT period changes only as a confirmed correction.
+    if (!correctie_bevestigen_document(this, factuur_id, f.datum)) return false;
+    const wijzigingslog::CorrectieBevestigd correctie;
     save_factuur(f);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "core/ui/prompts.h"
 #include "documents/factuur_pdf.h"
+#include "documents/ui/definitief_vraag.h"
 #include "sales/facturen_store.h"
 
 #include <QFile>
@@ -29,6 +30,7 @@ void factuur_pdf_opslaan(QWidget* parent, int factuur_id, const QString& gelukt_
     const QString pad =
         prompts::save_file(parent, QStringLiteral("PDF opslaan"), naam, QStringLiteral("PDF (*.pdf)"));
     if (pad.isEmpty()) return;
+    if (!definitief_voor_verzenden(parent, factuur_id)) return; // it leaves the program: final
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
     if (ok) bewaar_als_verzonden(parent, factuur_id, pad, SOORT_VERZONDEN_PDF);
     if (ok)
@@ -39,6 +41,7 @@ void factuur_pdf_opslaan(QWidget* parent, int factuur_id, const QString& gelukt_
 }
 
 void factuur_afdrukken(QWidget* parent, int factuur_id, const QString& open_tekst) {
+    if (!definitief_voor_verzenden(parent, factuur_id)) return; // it leaves the program: final
     const QString pad = factuur_temp_pdf();
     const auto [ok, text] = generate_factuur_pdf(factuur_id, pad);
     if (!ok) {
