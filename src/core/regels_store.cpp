@@ -12,7 +12,6 @@ QVariant soort_waarde(const QString& soort) {
     return soort == QLatin1String("goed") ? QVariant(soort) : QVariant(QMetaType(QMetaType::QString));
 }
 
-
 struct Sql {
     const char* select;
     const char* remove;
@@ -31,7 +30,8 @@ const Sql& sql(RegelTabel tabel) {
         "(?,?,?,?,?,?)",
         "SELECT id, omschrijving, aantal, prijs, btw_tarief, soort FROM factuur_regels WHERE factuur_id = ? "
         "ORDER BY id",
-        "UPDATE factuur_regels SET omschrijving = ?, aantal = ?, prijs = ?, btw_tarief = ?, soort = ? WHERE id = ?",
+        "UPDATE factuur_regels SET omschrijving = ?, aantal = ?, prijs = ?, btw_tarief = ?, soort = ? WHERE "
+        "id = ?",
         "DELETE FROM factuur_regels WHERE id = ?"};
     static const Sql offerte{
         "SELECT omschrijving, aantal, prijs, btw_tarief, soort FROM offerte_regels WHERE offerte_id = ? "
@@ -41,7 +41,8 @@ const Sql& sql(RegelTabel tabel) {
         "(?,?,?,?,?,?)",
         "SELECT id, omschrijving, aantal, prijs, btw_tarief, soort FROM offerte_regels WHERE offerte_id = ? "
         "ORDER BY id",
-        "UPDATE offerte_regels SET omschrijving = ?, aantal = ?, prijs = ?, btw_tarief = ?, soort = ? WHERE id = ?",
+        "UPDATE offerte_regels SET omschrijving = ?, aantal = ?, prijs = ?, btw_tarief = ?, soort = ? WHERE "
+        "id = ?",
         "DELETE FROM offerte_regels WHERE id = ?"};
     switch (tabel) {
     case RegelTabel::Offerte:
@@ -81,7 +82,8 @@ void replace_regels(Db& db, RegelTabel tabel, int document_id, const QList<Regel
     {
         QSqlQuery s = db.exec(QString::fromLatin1(sql(tabel).stored), {document_id});
         while (next_row(s))
-            bewaard.append({s.value(0).toLongLong(), s.value(1), s.value(2), s.value(3), s.value(4), s.value(5)});
+            bewaard.append(
+                {s.value(0).toLongLong(), s.value(1), s.value(2), s.value(3), s.value(4), s.value(5)});
     }
     const auto gelijk = [](const Bewaard& b, const Regel& r) {
         return !b.omschrijving.isNull() && b.omschrijving.toString() == r.omschrijving &&

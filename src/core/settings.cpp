@@ -118,7 +118,7 @@ void save_settings(const Settings& settings) {
     {
         QFile oud(settings_file());
         if (oud.exists())
-            if (const std::optional<ordered_json> d = read_settings_object(oud))
+            if (const std::optional<ordered_json> d = read_settings_object(oud).doc)
                 for (auto it = d->begin(); it != d->end(); ++it)
                     if (const std::optional<QString> t = json_to_text(it.value()))
                         vorige.insert(QString::fromStdString(it.key()), *t);

@@ -59,7 +59,7 @@ void TestMainWindow::sidebar_entries_in_order() {
                                 "klanten",    "producten",    "leveranciers",  "voorraad",    "inventaris",
                                 "leningen",   "bankimport",   "reconciliatie", "btw",         "icp",
                                 "grootboek",  "winstverlies", "balans",        "rapportages", "herinneringen",
-                                "accountant", "rekeningen",   "wijzigingen", "instellingen"}));
+                                "accountant", "rekeningen",   "wijzigingen",   "instellingen"}));
     const SidebarEntry uren = sidebar_sections()[1].entries[6];
     QCOMPARE(nav_button_text(uren), QString::fromUtf8("  ⏱️  Uren"));
     QCOMPARE(sidebar_sections()[0].entries[0].icon, sidebar_sections()[3].entries[5].icon); // shared icon
@@ -77,10 +77,10 @@ void TestMainWindow::every_key_has_its_page_and_title() {
                           "leningen",    "kilometers",  "bankimport",   "btw",           "icp",
                           "rapportages", "grootboek",   "balans",       "aging",         "instellingen",
                           "rekeningen",  "creditnotas", "winstverlies", "herinneringen", "reconciliatie",
-                          "periodiek",   "accountant",  "uren"}));
-    QCOMPARE(w.pages.size(), 28);
-    QCOMPARE(w.nav_btns.size(), 28);
-    QCOMPARE(w.stack->count(), 28);
+                          "periodiek",   "accountant",  "uren",         "wijzigingen"}));
+    QCOMPARE(w.pages.size(), page_registry().size());
+    QCOMPARE(w.nav_btns.size(), page_registry().size());
+    QCOMPARE(w.stack->count(), page_registry().size());
     QCOMPARE(w.windowTitle(), QString("Velmora Pro"));
     QCOMPARE(w.current_key(), QString("dashboard"));
     const QList<std::pair<QString, QString>> titles{{"kilometers", "Kilometerregistratie"},

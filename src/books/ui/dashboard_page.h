@@ -15,7 +15,7 @@ public:
     explicit DashboardPage(QWidget* parent = nullptr);
     void refresh() override;
 
-    FlowLayout* kaarten = nullptr; // the four figure cards, made anew on every refresh; they wrap
+    FlowLayout* kaarten = nullptr;     // the four figure cards, made anew on every refresh; they wrap
     QLabel* lbl_backup_fout = nullptr; // the failed automatic backup, hidden once one succeeds
     QLabel* lbl_bank = nullptr;
     QLabel* lbl_bank_sub = nullptr;

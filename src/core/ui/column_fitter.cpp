@@ -205,9 +205,15 @@ void ColumnFitter::apply() {
         return lo;
     };
     const auto whole_fits = [&] { return sum(stage([](const Column& c) { return c.floor; })) <= room; };
-    // Too narrow for the figures and their headings: the row buttons shorten to their icons first,
-    // then the columns the register can do without leave the view.
-    const bool compact = buttons && painted->can_compact() && !whole_fits();
+    // Too narrow for the figures and their headings beside a readable name: the row buttons shorten
+    // to their icons first, then the columns the register can do without leave the view.
+    const auto fits_readable = [&] {
+        QList<int> lo = stage([](const Column& c) { return c.floor; });
+        const int s = options_.stretch_column;
+        if (s >= 0 && s < n) lo[s] = std::max(lo[s], columns_[s].want);
+        return sum(lo) <= room;
+    };
+    const bool compact = buttons && painted->can_compact() && !fits_readable();
     if (compact) room = this->room(painted->compact_width());
     if (!whole_fits())
         for (int c : options_.hide_when_narrow)

@@ -49,21 +49,21 @@ RegisterCard* FacturenPage::_maak_kaart(const QString& titel, const QString& kle
         knoppen.append(
             {"bijlage", "📎", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true, "PDF bijlage openen"});
     else
-        knoppen << RowButton{"ubl",
-                             "📤 UBL",
-                             LOOK_VIOLET_100,
-                             LOOK_VIOLET_700,
-                             LOOK_VIOLET_300,
-                             0,
-                             true,
-                             "E-factuur (UBL) opslaan",
-                             "📤"}
-                << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300, 0, true,
-                             {},     "✉"}
-                << RowButton{"definitief", "✔", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300, 32, true,
-                             "Definitief maken", "✔"}
-                << RowButton{"crediteer", "↩", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true,
-                             "Crediteren", "↩"};
+        knoppen
+            << RowButton{"ubl",
+                         "📤 UBL",
+                         LOOK_VIOLET_100,
+                         LOOK_VIOLET_700,
+                         LOOK_VIOLET_300,
+                         0,
+                         true,
+                         "E-factuur (UBL) opslaan",
+                         "📤"}
+            << RowButton{"mail", "Mail", LOOK_VIOLET_100, LOOK_VIOLET_700, LOOK_VIOLET_300, 0, true, {}, "✉"}
+            << RowButton{"definitief",       "✔", LOOK_GREEN_100, LOOK_GREEN_700, LOOK_GREEN_300, 32, true,
+                         "Definitief maken", "✔"}
+            << RowButton{"crediteer",  "↩", LOOK_AMBER_100, LOOK_AMBER_800, LOOK_AMBER_300, 32, true,
+                         "Crediteren", "↩"};
     knoppen.append(RowButton::wis());
     auto* card = new RegisterCard(this,
                                   {"Nummer", "Datum", inkoop ? "Leverancier" : "Klant", "Excl. BTW", "BTW",

@@ -6,11 +6,13 @@
 #include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/date_field.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,17 +36,27 @@ WijzigingenPage::WijzigingenPage(QWidget* parent) : Page(parent) {
                             {.stretch_column = 5, .row_height = 32, .buttons = {}, .button_column = 0});
     card->add_title(QStringLiteral("Wijzigingen"), QStringLiteral(LOOK_TEXT));
     lbl_aantal = card->add_info_label();
-    card->add_control_label(QStringLiteral("Tabel:"));
+    // The filters on a bar of their own that wraps: beside the title they made the page wider than a
+    // small window.
+    auto* bar = new QFrame;
+    bar->setObjectName(QStringLiteral("card"));
+    auto* filters = new FlowLayout(bar, 8);
+    filters->setContentsMargins(16, 8, 16, 8);
+    filters->addWidget(new QLabel(QStringLiteral("Tabel:")));
     tabel_combo = new QComboBox;
-    card->add_control(tabel_combo);
+    filters->addWidget(tabel_combo);
     met_datum = new QCheckBox(QStringLiteral("Van"));
-    card->add_control(met_datum);
+    filters->addWidget(met_datum);
     van_edit = new DateField(today().addMonths(-1));
-    card->add_control(van_edit);
-    card->add_control_label(QStringLiteral("t/m"));
+    filters->addWidget(van_edit);
+    filters->addWidget(new QLabel(QStringLiteral("t/m")));
     tot_edit = new DateField(today());
-    card->add_control(tot_edit);
-    btn_controleer = card->add_primary_button(QStringLiteral("Keten controleren"), 32);
+    filters->addWidget(tot_edit);
+    btn_controleer = new QPushButton(QStringLiteral("Keten controleren"));
+    btn_controleer->setObjectName(QStringLiteral("btn_primary"));
+    btn_controleer->setFixedHeight(32);
+    filters->addWidget(btn_controleer);
+    col->addWidget(bar);
     lbl_keten = new QLabel;
     lbl_keten->setTextFormat(Qt::PlainText);
     lbl_keten->setObjectName(QStringLiteral("lbl_keten"));
