@@ -13,17 +13,12 @@ long long in_centen(double bedrag) {
 }
 
 BtwVakken aangifte_vakken(const BtwAangifte& a) {
+    // Every box of the return, 1a to 5g, as the return computed it.
     BtwVakken v;
-    const auto zet = [&](const char* code, double g, double b) { v.insert(QLatin1String(code), {g, b}); };
-    const auto [g21, b21] = a.omzet_van(QStringLiteral("21%"));
-    const auto [g9, b9] = a.omzet_van(QStringLiteral("9%"));
-    const auto [g0, b0] = a.omzet_van(QStringLiteral("0%"));
-    zet("1a", g21, b21);
-    zet("1b", g9, b9);
-    zet("1e", g0, b0);
-    zet("5a", 0, a.btw_verk);
-    zet("5b", a.vb_g, a.vb_b);
-    zet("5g", 0, a.te_betalen);
+    for (const QString& code : btw_rubriek_codes()) {
+        const BtwRubriek r = a.rubriek(code);
+        v.insert(code, {r.grondslag, r.btw});
+    }
     return v;
 }
 

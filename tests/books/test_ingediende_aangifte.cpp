@@ -85,7 +85,7 @@ void TestIngediendeAangifte::change_in_a_filed_period_needs_a_confirmed_correcti
     }
     const AangifteVergelijking v = *vergelijk_met_ingediend(Q1);
     QVERIFY(v.gewijzigd);
-    QCOMPARE(v.vakken.size(), 3); // 1a, 5a and 5g
+    QCOMPARE(v.vakken.size(), 4); // 1a, 5a, 5c and 5g
     QCOMPARE(v.vakken[0].code, QString("1a"));
     QCOMPARE(fmt_eur(v.vakken[0].verschil().grondslag), fmt_eur(30.0));
     QCOMPARE(fmt_eur(v.vakken[0].verschil().btw), fmt_eur(6.3));
