@@ -225,13 +225,15 @@ void JaarProjectie::doorloop(const std::function<void(const Boeking&)>& per_boek
             }
             const QString partij = verkoop ? rol::DEBITEUREN : rol::CREDITEUREN;
             const qint64 kant = verkoop ? 1 : -1; // debtors are debited, creditors credited
-            if (credit) {
-                // The balance sheet keeps credit notes out of debtors and creditors.
+            if (credit && verkoop) {
+                // The balance sheet keeps sales credit notes out of debtors.
                 bw.regel(rol::VRAAGPOSTEN, -kant * bruto,
                          QStringLiteral("Creditnota buiten de openstaande posten"))
                     .relatie = f.relatie;
             } else {
-                bw.regel(partij, kant * bruto).relatie = f.relatie;
+                // A supplier's credit note stands in creditors as a reduction, settled as a purchase is.
+                const qint64 zijde = kant * teken;
+                bw.regel(partij, zijde * bruto).relatie = f.relatie;
                 QString tegen;
                 if (f.status == QLatin1String("betaald")) {
                     const auto k = eerste.constFind(f.id);
@@ -241,8 +243,8 @@ void JaarProjectie::doorloop(const std::function<void(const Boeking&)>& per_boek
                     tegen = rol::VRAAGPOSTEN; // archived: out of the open items, still in the result
                 }
                 if (!tegen.isEmpty() && bruto != 0) {
-                    bw.regel(tegen, kant * bruto, QStringLiteral("Afwikkeling ") + f.nummer);
-                    bw.regel(partij, kant * -bruto, QStringLiteral("Afwikkeling ") + f.nummer).relatie =
+                    bw.regel(tegen, zijde * bruto, QStringLiteral("Afwikkeling ") + f.nummer);
+                    bw.regel(partij, zijde * -bruto, QStringLiteral("Afwikkeling ") + f.nummer).relatie =
                         f.relatie;
                 }
             }

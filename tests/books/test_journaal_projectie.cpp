@@ -129,7 +129,7 @@ void TestJournaalProjectie::boeking_per_soort_data() {
     QTest::newRow("inkoop eu") << "inkoop_eu"
                                << "P" << QStringList{"btw_verlegd_verschuldigd", "btw_verlegd_aftrekbaar"};
     QTest::newRow("inkoopcreditnota") << "inkoop_creditnota"
-                                      << "P" << QStringList{"inkoop", "vraagposten"};
+                                      << "P" << QStringList{"inkoop", "voorbelasting", "crediteuren"};
     QTest::newRow("kosten") << "kosten"
                             << "P" << QStringList{"kosten:Brandstof", "voorbelasting", "kas"};
     QTest::newRow("bank") << "bank"
@@ -192,7 +192,7 @@ void TestJournaalProjectie::boeking_per_soort() {
     }
     for (const QString& r : rollen)
         QVERIFY2(geraakt.contains(u.rollen.value(r)), qPrintable(r));
-    if (soort != "inkoop_creditnota") vergelijk_met_rapporten(2024);
+    vergelijk_met_rapporten(2024);
 }
 
 void TestJournaalProjectie::onevenwichtige_boeking_is_een_fout() {
