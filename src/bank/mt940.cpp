@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -10,26 +12,49 @@ struct Veld {
     QStringList regels;
 };
 
-// The tagged fields (":61:…" and their continuation lines). Lines before the first tag (a bank's
-// file header), the block markers of a SWIFT envelope and a bank's own markers (":940:") are passed
-// over.
-QList<Veld> lees_velden(const QString& text) {
-    static const QRegularExpression tag(QStringLiteral("^:([0-9]{2}[A-Z]?):(.*)$"));
-    static const QRegularExpression regeleinde(QStringLiteral("\r\n|\r|\n"));
-    QList<Veld> velden;
-    bool open = false;
-    for (const QString& regel : text.split(regeleinde)) {
-        if (const QRegularExpressionMatch m = tag.match(regel); m.hasMatch()) {
-            velden.append({m.captured(1), {m.captured(2)}});
-            open = true;
-        } else if (regel == QLatin1String("-") || regel.startsWith(QLatin1String("-}")) ||
-                   regel.startsWith(QLatin1Char('{')) || regel.startsWith(QLatin1Char(':'))) {
-            open = false;
-        } else if (open) {
-            velden.last().regels << regel;
+// A tag line ":NN:" or ":NNA:": the tag and where its text starts, or nothing.
+std::optional<std::pair<QString, qsizetype>> tag_van(QStringView regel) {
+    if (regel.size() < 4 || regel[0] != u':' || !regel[1].isDigit() || !regel[2].isDigit())
+        return std::nullopt;
+    qsizetype eind = 3;
+    if (regel[3] >= u'A' && regel[3] <= u'Z') eind = 4;
+    if (regel.size() <= eind || regel[eind] != u':') return std::nullopt;
+    return std::pair{regel.mid(1, eind - 1).toString(), eind + 1};
+}
+
+// The tagged fields (":61:…" and their continuation lines), handed to `veld` one at a time as each
+// ends, so a long file is never held as a list of lines; `veld` answers whether to go on. Lines before
+// the first tag (a bank's file header), the block markers of a SWIFT envelope and a bank's own markers
+// (":940:") are passed over.
+void lees_velden(const QString& text, const std::function<bool(const Veld&)>& veld) {
+    Veld open;
+    bool is_open = false;
+    const auto sluit = [&] {
+        if (!is_open) return true;
+        is_open = false;
+        return veld(open);
+    };
+    const QStringView alles(text);
+    qsizetype begin = 0;
+    while (begin <= alles.size()) {
+        qsizetype eind = begin;
+        while (eind < alles.size() && alles[eind] != u'\r' && alles[eind] != u'\n')
+            ++eind;
+        const QStringView regel = alles.mid(begin, eind - begin);
+        if (const auto tag = tag_van(regel)) {
+            if (!sluit()) return;
+            open = Veld{tag->first, {regel.mid(tag->second).toString()}};
+            is_open = true;
+        } else if (regel == u"-" || regel.startsWith(u"-}") || regel.startsWith(u'{') ||
+                   regel.startsWith(u':')) {
+            if (!sluit()) return;
+        } else if (is_open) {
+            open.regels << regel.toString();
         }
+        if (eind >= alles.size()) break;
+        begin = eind + (alles[eind] == u'\r' && eind + 1 < alles.size() && alles[eind + 1] == u'\n' ? 2 : 1);
     }
-    return velden;
+    sluit();
 }
 
 // YYMMDD as an ISO date; the text as it is when it is no date.
@@ -148,36 +173,45 @@ BankInlezing lees_mt940(const QString& text) {
     };
     const auto fout = [](const QString& reden) { return BankInlezing{{}, 0, reden, {}}; };
 
-    for (const Veld& v : lees_velden(text)) {
+    std::optional<BankInlezing> geweigerd;
+    const auto weiger = [&](const QString& reden) {
+        geweigerd = fout(reden);
+        return false;
+    };
+    lees_velden(text, [&](const Veld& v) {
         if (v.tag == QLatin1String("86") && post && !post->tekst) {
             post->tekst = v.regels;
-            continue;
+            return true;
         }
         sluit_post();
         if (v.tag.startsWith(QLatin1String("60"))) {
             // A new opening balance while the last statement has no closing one: that one is cut off.
-            if (afschrift) return fout(afschrift->controle());
+            if (afschrift) return weiger(afschrift->controle());
             const Saldo s = lees_saldo(v.regels.value(0));
-            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR")) return fout(niet_in_euro(s.valuta));
+            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR"))
+                return weiger(niet_in_euro(s.valuta));
             afschrift = Afschrift{s.centen, std::nullopt, s.datum, 0};
             saldo_gezien = true;
         } else if (v.tag == QLatin1String("61")) {
             if (!afschrift)
-                return fout(
+                return weiger(
                     QStringLiteral("Het bestand is onvolledig: een boeking staat buiten een afschrift."));
             post = lees_post(v.regels.value(0));
             if (post->centen) afschrift->mutaties += *post->centen;
         } else if (v.tag.startsWith(QLatin1String("62"))) {
             if (!afschrift)
-                return fout(QStringLiteral("Het bestand is onvolledig: een eindsaldo zonder beginsaldo."));
+                return weiger(QStringLiteral("Het bestand is onvolledig: een eindsaldo zonder beginsaldo."));
             const Saldo s = lees_saldo(v.regels.value(0));
-            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR")) return fout(niet_in_euro(s.valuta));
+            if (!s.valuta.isEmpty() && s.valuta != QLatin1String("EUR"))
+                return weiger(niet_in_euro(s.valuta));
             afschrift->eind = s.centen;
             if (!s.datum.isEmpty()) afschrift->datum = s.datum;
-            if (const QString reden = afschrift->controle(); !reden.isEmpty()) return fout(reden);
+            if (const QString reden = afschrift->controle(); !reden.isEmpty()) return weiger(reden);
             afschrift.reset();
         }
-    }
+        return true;
+    });
+    if (geweigerd) return *geweigerd;
     sluit_post();
     if (afschrift) return fout(afschrift->controle());
     if (!saldo_gezien) return fout(QStringLiteral("Dit is geen MT940-bankafschrift."));
