@@ -6,6 +6,7 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_pdf.h"
 #include "large_data.h"
+#include "sales/factuur_document_laden.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,7 +3,6 @@
 #include "assets/boekwaarde.h"
 #include "books/balans_report.h"
 #include "books/grootboek_rollen.h"
-#include "books/rekeningen_store.h"
 #include "books/winst_verlies_report.h"
 #include "core/beginsaldo.h"
 #include "core/btw_regeling.h"
@@ -12,6 +11,7 @@
 #include "core/document_totalen.h"
 #include "core/factuur_totalen_store.h"
 #include "core/money.h"
+#include "core/rekeningen_store.h"
 #include "core/settings.h"
 
 #include <QDate>

@@ -8,16 +8,6 @@
 #include <QDate>
 #include <algorithm>
 
-const QStringList& MAAND_NAMEN() {
-    static const QStringList namen{"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
-                                   "Juli",    "Augustus", "September", "Oktober", "November", "December"};
-    return namen;
-}
-
-QString periode_tekst(int maand) {
-    return maand >= 1 && maand <= 12 ? MAAND_NAMEN().at(maand - 1) : QStringLiteral("Heel jaar");
-}
-
 std::pair<QString, QString> periode_grenzen(int jaar, int maand) {
     QDate van(jaar, 1, 1), tot(jaar, 12, 31);
     if (maand >= 1 && maand <= 12) {

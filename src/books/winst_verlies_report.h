@@ -1,5 +1,6 @@
 #pragma once
 #include "books/bijdrage.h"
+#include "core/dates.h"
 
 #include <QHash>
 #include <QList>
@@ -7,10 +8,6 @@
 #include <QStringList>
 #include <utility>
 
-// "Januari" … "December".
-const QStringList& MAAND_NAMEN();
-// The text of a period choice: "Heel jaar" for 0, else the month name.
-QString periode_tekst(int maand);
 // First and last day of a year (maand 0) or of one of its months, as ISO texts.
 std::pair<QString, QString> periode_grenzen(int jaar, int maand);
 

@@ -2,7 +2,6 @@
 
 #include "books/grootboek_rollen.h"
 #include "books/journaal_projectie.h"
-#include "books/rekeningen_store.h"
 #include "books/winst_verlies_report.h"
 #include "core/btw_regeling.h"
 #include "core/clock.h"
@@ -11,6 +10,7 @@
 #include "core/db.h"
 #include "core/db_foutmelding.h"
 #include "core/money.h"
+#include "core/rekeningen_store.h"
 #include "core/settings.h"
 
 #include <QDate>

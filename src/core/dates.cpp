@@ -28,3 +28,13 @@ QString toon_datum(const QString& text) {
 QString iso_datum(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
+
+const QStringList& MAAND_NAMEN() {
+    static const QStringList namen{"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
+                                   "Juli",    "Augustus", "September", "Oktober", "November", "December"};
+    return namen;
+}
+
+QString periode_tekst(int maand) {
+    return maand >= 1 && maand <= 12 ? MAAND_NAMEN().at(maand - 1) : QStringLiteral("Heel jaar");
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Dates are stored as text in the form yyyy-MM-dd and shown as dd-MM-yyyy. These are the only
 // readers and writers of that form, so a list, a document and a date rule agree on what a date is.
@@ -13,3 +14,7 @@ QDate parse_iso_datum(const QString& text);
 QString toon_datum(const QString& text);
 // The stored form of a day: yyyy-MM-dd.
 QString iso_datum(const QDate& date);
+// "Januari" … "December".
+const QStringList& MAAND_NAMEN();
+// The text of a period choice: "Heel jaar" for 0, else the month name.
+QString periode_tekst(int maand);

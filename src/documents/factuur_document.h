@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/klant.h"
 #include "core/money.h"
-#include "sales/klanten_store.h"
 
 // What an invoice document shows of the invoice, as plain values. A stored invoice is loaded into
 // one; an editor, the designer or a preview fills one from what it holds, and both draw alike.
@@ -24,11 +24,3 @@ struct FactuurDocument {
 
 // The reference of a credit note: its notes up to the first " | ", trimmed.
 QString creditnota_referentie(const QString& notities);
-
-// The stored invoice with its lines and its customer; nothing when no invoice has that id.
-// Throws DbError when the database cannot be read.
-std::optional<FactuurDocument> load_factuur_document(int factuur_id);
-
-// The id of the newest sales invoice (the highest id), which previews draw; nothing when there is
-// none. Throws DbError when the database cannot be read.
-std::optional<int> laatste_verkoopfactuur_id();

@@ -2,7 +2,6 @@
 
 #include "core/btw_regeling.h"
 #include "core/dates.h"
-#include "core/db.h"
 #include "core/db_foutmelding.h"
 #include "core/document_totalen.h"
 #include "core/look.h"
@@ -497,20 +496,6 @@ std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const 
     } catch (const std::bad_alloc&) {
         return {false, QStringLiteral("PDF kon niet worden gemaakt: er is niet genoeg geheugen. Sluit andere "
                                       "programma's of kies een kleiner logo in Instellingen.")};
-    } catch (const std::exception& e) {
-        return {false, foutmelding(QStringLiteral("PDF kon niet worden gemaakt."), e)};
-    } catch (...) {
-        return {false, QStringLiteral("PDF kon niet worden gemaakt")};
-    }
-}
-
-std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& filepath) {
-    try {
-        const auto factuur = load_factuur_document(factuur_id);
-        if (!factuur) return {false, QStringLiteral("Factuur niet gevonden")};
-        return draw_factuur_pdf(*factuur, load_settings(), load_layout(), filepath);
-    } catch (const DbError& e) {
-        return {false, foutmelding(QStringLiteral("Factuur kon niet worden gelezen."), e)};
     } catch (const std::exception& e) {
         return {false, foutmelding(QStringLiteral("PDF kon niet worden gemaakt."), e)};
     } catch (...) {

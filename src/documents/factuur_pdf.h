@@ -13,7 +13,3 @@ struct FactuurDocument;
 // a working copy is drawn as it stands. Never throws; an existing file at filepath survives a failure.
 std::pair<bool, QString> draw_factuur_pdf(const FactuurDocument& factuur, const Settings& settings,
                                           const Layout& layout, const QString& filepath);
-
-// Draws the stored invoice through the saved layout (or the default one) with the saved settings:
-// as draw_factuur_pdf, or (false, "Factuur niet gevonden") when no invoice has that id. Never throws.
-std::pair<bool, QString> generate_factuur_pdf(int factuur_id, const QString& filepath);

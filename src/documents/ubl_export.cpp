@@ -2,17 +2,13 @@
 
 #include "core/btw_regeling.h"
 #include "core/dates.h"
-#include "core/db.h"
 #include "core/document_totalen.h"
 #include "core/money.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "documents/factuur_document.h"
-#include "documents/factuur_layout.h"
-#include "documents/factuur_pdf.h"
 #include "documents/ubl_syntax.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -211,19 +207,6 @@ private:
     }
     QXmlStreamWriter& x_;
 };
-
-std::optional<UblVerwijzing> gecrediteerde_factuur(Db& db, const QString& referentie) {
-    // The reference is free text ("Creditering van factuur F2024-001"): any word of it may be the number.
-    static const QRegularExpression scheiding(QStringLiteral("[\\s,;:()]+"));
-    for (QString woord : referentie.split(scheiding, Qt::SkipEmptyParts)) {
-        while (woord.endsWith(QLatin1Char('.')))
-            woord.chop(1);
-        const auto r =
-            db.row("SELECT nummer, datum FROM facturen WHERE nummer = ? AND type = 'verkoop'", {woord});
-        if (r) return UblVerwijzing{r->value("nummer").toString(), r->value("datum").toString()};
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -441,35 +424,4 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& f, const Setti
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
         return {false, QStringLiteral("Bestand kon niet worden geschreven: %1").arg(file.errorString())};
     return {true, filepath};
-}
-
-std::pair<bool, QString> generate_factuur_ubl(int factuur_id, const QString& filepath) {
-    try {
-        const auto factuur = load_factuur_document(factuur_id);
-        if (!factuur) return {false, QStringLiteral("Factuur niet gevonden")};
-        const Settings settings = load_settings();
-        const QStringList ontbrekend = ubl_ontbrekend(*factuur, settings);
-        if (!ontbrekend.isEmpty()) return write_factuur_ubl(*factuur, settings, {}, {}, filepath);
-        const QString pdf_pad =
-            platform::unique_temp_path(QStringLiteral("efactuur_"), QStringLiteral(".pdf"));
-        const auto [ok, tekst] = draw_factuur_pdf(*factuur, settings, load_layout(), pdf_pad);
-        if (!ok) return {false, tekst};
-        QFile pdf_file(pdf_pad);
-        if (!pdf_file.open(QIODevice::ReadOnly))
-            return {false, QStringLiteral("PDF kon niet worden gelezen")};
-        const QByteArray pdf = pdf_file.readAll();
-        pdf_file.close();
-        QFile::remove(pdf_pad);
-        std::optional<UblVerwijzing> verwijzing;
-        if (factuur->type == QLatin1String("creditnota")) {
-            Db db = get_db();
-            verwijzing = gecrediteerde_factuur(db, factuur->referentie);
-        }
-        return write_factuur_ubl(*factuur, settings, pdf, verwijzing, filepath);
-    } catch (const DbError& e) {
-        return {false, QStringLiteral("Factuur kon niet worden gelezen: %1").arg(e.text())};
-    } catch (const std::exception& e) {
-        return {false,
-                QStringLiteral("E-factuur kon niet worden gemaakt: %1").arg(QString::fromUtf8(e.what()))};
-    }
 }

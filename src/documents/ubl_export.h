@@ -25,8 +25,3 @@ std::pair<bool, QString> write_factuur_ubl(const FactuurDocument& factuur, const
                                            const QByteArray& pdf,
                                            const std::optional<UblVerwijzing>& verwijzing,
                                            const QString& filepath);
-
-// The stored invoice or credit note with the saved settings and its PDF drawn through the saved
-// layout; a credit note refers to the invoice whose number its reference names, when that exists.
-// As write_factuur_ubl, or (false, "Factuur niet gevonden"). Never throws.
-std::pair<bool, QString> generate_factuur_ubl(int factuur_id, const QString& filepath);

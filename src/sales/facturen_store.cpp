@@ -368,3 +368,9 @@ FactuurMail factuur_mail(int factuur_id, const Settings& settings) {
     m.pdf_label = platform::safe_file_name(nummer) + QStringLiteral(".pdf");
     return m;
 }
+
+std::optional<int> laatste_verkoopfactuur_id() {
+    if (auto r = get_db().row("SELECT id FROM facturen WHERE type = 'verkoop' ORDER BY id DESC LIMIT 1"))
+        return r->value(0).toInt();
+    return std::nullopt;
+}

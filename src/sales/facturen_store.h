@@ -125,3 +125,7 @@ struct FactuurMail {
     QString pdf_label;
 };
 FactuurMail factuur_mail(int factuur_id, const Settings& settings);
+
+// The id of the newest sales invoice (the highest id), which previews draw; nothing when there is
+// none. Throws DbError when the database cannot be read.
+std::optional<int> laatste_verkoopfactuur_id();

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
+#include "sales/factuur_document_laden.h"
 #include "support/dialog_driver.h"
 #include "support/pdf_text.h"
 #include "support/test_data.h"

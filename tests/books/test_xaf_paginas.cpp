@@ -1,7 +1,6 @@
 // Where the double-entry view shows: the audit file button of the accountant export, the trial balance
 // on the ledger page, the system accounts and the RGS code on the chart of accounts.
 #include "books/grootboek_rollen.h"
-#include "books/rekeningen_store.h"
 #include "books/ui/accountant_export_page.h"
 #include "books/ui/grootboek_page.h"
 #include "books/ui/proefbalans_dialog.h"
@@ -9,6 +8,7 @@
 #include "books/ui/rekeningen_page.h"
 #include "books/ui/rollen_dialog.h"
 #include "books/xaf_export.h"
+#include "core/rekeningen_store.h"
 #include "support/dialog_driver.h"
 #include "support/test_env.h"
 

@@ -5,9 +5,9 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/settings.h"
-#include "documents/ui/factuur_ubl_opslaan.h"
 #include "sales/facturen_store.h"
 #include "sales/klanten_store.h"
+#include "sales/ui/factuur_ubl_opslaan.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 

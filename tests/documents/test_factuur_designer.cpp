@@ -6,6 +6,7 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
+#include "documents/pdf_voorbeeld.h"
 #include "documents/ui/a4_canvas.h"
 #include "documents/ui/block_list_panel.h"
 #include "documents/ui/color_palette.h"
@@ -13,7 +14,7 @@
 #include "documents/ui/factuur_designer_dialog.h"
 #include "documents/ui/factuur_voorbeeld_dialog.h"
 #include "documents/ui/properties_panel.h"
-#include "settings/pdf_voorbeeld.h"
+#include "sales/factuur_document_laden.h"
 #include "support/dialog_driver.h"
 #include "support/pdf_text.h"
 #include "support/plain_user_rights.h"
@@ -657,7 +658,7 @@ void TestFactuurDesigner::preview_draws_the_canvas_layout() {
     file.close();
     const QStringList temp_before = QDir(platform::run_temp_dir()).entryList(QDir::Files);
 
-    FactuurDesignerDialog d;
+    FactuurDesignerDialog d(nullptr, nieuwste_factuur_document);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     drag(d.canvas(), QPoint(354, 442), QPoint(-22, 44)); // the totals 20 mm down, 10 mm left
@@ -717,7 +718,7 @@ void TestFactuurDesigner::preview_without_sales_invoice() {
     TestEnv env;
     clear_tables({"factuur_regels", "facturen"});
     if (!left.isEmpty()) insert_document({left, "2024-03-01", {{1, 100.0}}});
-    FactuurDesignerDialog d;
+    FactuurDesignerDialog d(nullptr, nieuwste_factuur_document);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QTest::mouseClick(top_button(d, "designer_voorbeeld"), Qt::LeftButton);
@@ -730,7 +731,7 @@ void TestFactuurDesigner::preview_without_sales_invoice() {
 
 void TestFactuurDesigner::failed_preview_shows_the_reason() {
     TestEnv env;
-    FactuurDesignerDialog d;
+    FactuurDesignerDialog d(nullptr, nieuwste_factuur_document);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // The preview's PDF cannot be written where temporary files go.

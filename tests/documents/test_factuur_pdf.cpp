@@ -4,6 +4,7 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
+#include "sales/factuur_document_laden.h"
 #include "support/comma_locale.h"
 #include "support/pdf_text.h"
 #include "support/plain_user_rights.h"

@@ -7,6 +7,7 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_pdf.h"
 #include "documents/ubl_export.h"
+#include "sales/factuur_document_laden.h"
 #include "sales/klanten_store.h"
 #include "sales/ui/facturen_page.h"
 #include "support/pdf_text.h"

@@ -1,7 +1,7 @@
 // Expenses: the dialog's defaults, loading and saving rules, and the page's filter, total and rows.
 #include "app/main_window.h"
-#include "books/rekeningen_store.h"
 #include "core/db.h"
+#include "core/rekeningen_store.h"
 #include "core/ui/amount_field.h"
 #include "core/ui/date_field.h"
 #include "core/ui/register_table.h"

@@ -9,6 +9,7 @@
 #include "purchases/ubl_import.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
 #include "sales/klanten_store.h"
 #include "sales/ui/factuur_dialog.h"
 #include "support/dialog_driver.h"

@@ -17,6 +17,7 @@
 #include "purchases/ubl_import.h"
 #include "purchases/ui/kosten_dialog.h"
 #include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
 #include "sales/klanten_store.h"
 #include "sales/ui/facturen_page.h"
 #include "sales/ui/factuur_dialog.h"

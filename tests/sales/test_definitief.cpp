@@ -6,6 +6,7 @@
 #include "sales/creditnotas_store.h"
 #include "sales/definitief.h"
 #include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
 #include "sales/klanten_store.h"
 #include "sales/ui/crediteren_dialog.h"
 #include "sales/ui/definitief_knoppen.h"

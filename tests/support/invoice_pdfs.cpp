@@ -1,7 +1,7 @@
 #include "support/invoice_pdfs.h"
 
+#include "documents/pdf_voorbeeld.h"
 #include "documents/pdf_writer.h"
-#include "settings/pdf_voorbeeld.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "books/ui/accountant_export_page.h"
 
-#include "books/ui/statement_widgets.h"
 #include "books/ui/xaf_export_actie.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

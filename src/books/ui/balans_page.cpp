@@ -1,8 +1,8 @@
 #include "books/ui/balans_page.h"
 
-#include "books/ui/statement_widgets.h"
 #include "core/look.h"
 #include "core/money.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "books/ui/bijdragen_dialog.h"
 
 #include "books/bijdragen_export.h"
-#include "books/ui/statement_widgets.h"
 #include "core/money.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

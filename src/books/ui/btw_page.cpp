@@ -5,13 +5,13 @@
 #include "books/btw_export.h"
 #include "books/ui/bijdragen_dialog.h"
 #include "books/ui/dubbelklik_rij.h"
-#include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QFrame>

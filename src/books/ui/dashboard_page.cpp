@@ -1,7 +1,6 @@
 #include "books/ui/dashboard_page.h"
 
 #include "books/dashboard_cijfers.h"
-#include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_report.h"
 #include "core/backup_melding.h"
 #include "core/clock.h"
@@ -11,6 +10,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/register_table.h"
 #include "core/ui/side_by_side.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QFrame>

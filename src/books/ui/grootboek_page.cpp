@@ -3,13 +3,13 @@
 #include "books/grootboek.h"
 #include "books/ui/grootboek_model.h"
 #include "books/ui/proefbalans_dialog.h"
-#include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/column_fitter.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_table.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,6 +1,5 @@
 #include "books/ui/icp_page.h"
 
-#include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
@@ -9,6 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QBrush>
 #include <QColor>

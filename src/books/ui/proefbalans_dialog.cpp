@@ -1,11 +1,11 @@
 #include "books/ui/proefbalans_dialog.h"
 
 #include "books/journaal_projectie.h"
-#include "books/ui/statement_widgets.h"
 #include "core/db_foutmelding.h"
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "books/boekhouder_export.h"
 #include "books/jaar_rapporten.h"
-#include "books/ui/statement_widgets.h"
 #include "core/clock.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QDateTime>

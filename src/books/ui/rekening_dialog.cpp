@@ -1,6 +1,6 @@
 #include "books/ui/rekening_dialog.h"
 
-#include "books/rekeningen_store.h"
+#include "core/rekeningen_store.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/style.h"
 

@@ -1,8 +1,8 @@
 #include "books/ui/rekeningen_page.h"
 
-#include "books/rekeningen_store.h"
 #include "books/ui/rekening_dialog.h"
 #include "books/ui/rollen_dialog.h"
+#include "core/rekeningen_store.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"

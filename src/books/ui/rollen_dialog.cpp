@@ -1,8 +1,8 @@
 #include "books/ui/rollen_dialog.h"
 
 #include "books/grootboek_rollen.h"
-#include "books/rekeningen_store.h"
 #include "core/db_foutmelding.h"
+#include "core/rekeningen_store.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 

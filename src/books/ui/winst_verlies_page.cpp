@@ -2,11 +2,11 @@
 
 #include "books/ui/bijdragen_dialog.h"
 #include "books/ui/dubbelklik_rij.h"
-#include "books/ui/statement_widgets.h"
 #include "books/winst_verlies_export.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/ui/prompts.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -8,12 +8,12 @@
 #include "core/ui/prompts.h"
 #include "documents/factuur_document.h"
 #include "documents/factuur_pdf.h"
+#include "documents/pdf_voorbeeld.h"
 #include "documents/ui/a4_canvas.h"
 #include "documents/ui/block_list_panel.h"
 #include "documents/ui/factuur_voorbeeld_dialog.h"
 #include "documents/ui/layout_edit_command.h"
 #include "documents/ui/properties_panel.h"
-#include "settings/pdf_voorbeeld.h"
 
 #include <QAction>
 #include <QFile>
@@ -53,7 +53,8 @@ const QString LOOK = QStringLiteral(
 const QStringList STEPPED_FIELDS = {"x", "y", "w", "h", "font_size"};
 } // namespace
 
-FactuurDesignerDialog::FactuurDesignerDialog(QWidget* parent) : QDialog(parent) {
+FactuurDesignerDialog::FactuurDesignerDialog(QWidget* parent, Voorbeeld voorbeeld)
+    : QDialog(parent), voorbeeld_(std::move(voorbeeld)) {
     _build();
 }
 
@@ -221,7 +222,7 @@ void FactuurDesignerDialog::_preview() {
     const QString title = QStringLiteral("Voorbeeld");
     std::optional<FactuurDocument> doc;
     try {
-        if (const std::optional<int> id = laatste_verkoopfactuur_id()) doc = load_factuur_document(*id);
+        if (voorbeeld_) doc = voorbeeld_();
     } catch (const DbError& e) {
         toon_fout(this, QStringLiteral("Het voorbeeld kon niet worden gemaakt."), e, title);
         return;

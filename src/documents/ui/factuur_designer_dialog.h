@@ -3,21 +3,26 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class A4Canvas;
 class BlockListPanel;
 class PropertiesPanel;
 class QPushButton;
 class QUndoStack;
+struct FactuurDocument;
 
 // The invoice layout designer: the block list, the A4 canvas and the properties panel over one
 // in-memory layout, which reaches the layout file only through "💾  Opslaan". Every edit can be
-// taken back until the window closes.
+// taken back until the window closes. The preview draws the document `voorbeeld` gives (the caller
+// knows where invoices are kept; it may throw DbError); without one there is nothing to preview.
 class FactuurDesignerDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FactuurDesignerDialog(QWidget* parent = nullptr);
+    using Voorbeeld = std::function<std::optional<FactuurDocument>()>;
+    explicit FactuurDesignerDialog(QWidget* parent = nullptr, Voorbeeld voorbeeld = {});
 
     A4Canvas* canvas() const { return canvas_; }
     BlockListPanel* block_list() const { return list_; }
@@ -36,7 +41,7 @@ private:
     void _drag_finished();
     void _panel_changed(const QString& field);
     void _save();
-    // Draws the newest sales invoice through the layout on the canvas and shows page 1; writes nothing.
+    // Draws the preview document through the layout on the canvas and shows page 1; writes nothing.
     void _preview();
     void _reset();
     // Pushes the difference since the last recorded state as one step, if there is one.
@@ -48,6 +53,7 @@ private:
     BlockListPanel* list_ = nullptr;
     PropertiesPanel* panel_ = nullptr;
     QUndoStack* undo_ = nullptr;
+    Voorbeeld voorbeeld_;
     bool selecting_ = false; // a selection in one column is echoed by the other; ignore the echo
     bool applying_ = false;  // a history step is being put in place
     Layout recorded_;        // the layout as the last history step left it

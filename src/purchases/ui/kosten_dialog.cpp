@@ -1,16 +1,16 @@
 #include "purchases/ui/kosten_dialog.h"
 
 #include "core/btw_regeling.h"
+#include "core/ui/correctie_vraag.h"
 #include "core/wijzigingslog.h"
-#include "documents/ui/definitief_vraag.h"
 
-#include "books/ui/rekening_combo.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/ui/amount_field.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/rekening_combo.h"
 #include "purchases/kosten_store.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "sales/ui/aging_page.h"
 
-#include "books/ui/statement_widgets.h"
 #include "core/dates.h"
 #include "core/look.h"
 #include "core/money.h"
 #include "core/status.h"
 #include "core/ui/register_table.h"
+#include "core/ui/statement_widgets.h"
 #include "sales/openstaand_store.h"
 
 #include <QFrame>

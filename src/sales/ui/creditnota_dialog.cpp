@@ -1,7 +1,7 @@
 #include "sales/ui/creditnota_dialog.h"
 
+#include "core/ui/correctie_vraag.h"
 #include "core/wijzigingslog.h"
-#include "documents/ui/definitief_vraag.h"
 
 #include "core/clock.h"
 #include "core/db.h"

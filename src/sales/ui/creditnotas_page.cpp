@@ -6,11 +6,11 @@
 #include "core/ui/prompts.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
-#include "documents/ui/factuur_ubl_opslaan.h"
 #include "sales/creditnotas_store.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/creditnota_dialog.h"
 #include "sales/ui/document_velden.h"
+#include "sales/ui/factuur_ubl_opslaan.h"
 
 #include <QBrush>
 #include <QColor>

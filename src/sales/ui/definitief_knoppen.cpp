@@ -5,9 +5,9 @@
 #include "core/ui/date_field.h"
 #include "core/ui/prompts.h"
 #include "core/ui/register_table.h"
-#include "documents/ui/definitief_vraag.h"
 #include "sales/definitief.h"
 #include "sales/ui/crediteren_dialog.h"
+#include "sales/ui/definitief_vraag.h"
 #include "sales/ui/factuur_dialog.h"
 
 #include <QAbstractItemView>

@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "core/ui/correctie_vraag.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/page.h"
 #include "core/ui/prompts.h"
@@ -15,12 +16,13 @@
 #include "core/ui/register_table.h"
 #include "core/wijzigingslog.h"
 #include "documents/factuur_pdf.h"
-#include "documents/ui/definitief_vraag.h"
-#include "documents/ui/factuur_ubl_opslaan.h"
 #include "documents/ui/mail_dialog.h"
+#include "sales/factuur_document_laden.h"
 #include "sales/ui/definitief_knoppen.h"
+#include "sales/ui/definitief_vraag.h"
 #include "sales/ui/factuur_dialog.h"
 #include "sales/ui/factuur_pdf_actions.h"
+#include "sales/ui/factuur_ubl_opslaan.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "sales/ui/factuur_dialog.h"
 
-#include "books/ui/rekening_combo.h"
 #include "core/btw_regeling.h"
 #include "core/clock.h"
 #include "core/dates.h"
@@ -9,15 +8,15 @@
 #include "core/look.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "core/ui/correctie_vraag.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
+#include "core/ui/rekening_combo.h"
 #include "core/ui/style.h"
 #include "core/wijzigingslog.h"
-#include "documents/ui/definitief_vraag.h"
-#include "documents/ui/factuur_ubl_opslaan.h"
 #include "purchases/leveranciers_store.h"
 #include "purchases/pdf_import.h"
 #include "purchases/ubl_import.h"
@@ -29,6 +28,7 @@
 #include "sales/klanten_store.h"
 #include "sales/ui/definitief_knoppen.h"
 #include "sales/ui/factuur_pdf_actions.h"
+#include "sales/ui/factuur_ubl_opslaan.h"
 
 #include <QComboBox>
 #include <QDir>

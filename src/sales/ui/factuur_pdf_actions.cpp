@@ -4,8 +4,9 @@
 #include "core/platform.h"
 #include "core/ui/prompts.h"
 #include "documents/factuur_pdf.h"
-#include "documents/ui/definitief_vraag.h"
 #include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
+#include "sales/ui/definitief_vraag.h"
 
 #include <QFile>
 

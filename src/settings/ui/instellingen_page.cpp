@@ -17,13 +17,15 @@
 #include "documents/factuur_document.h"
 #include "documents/factuur_layout.h"
 #include "documents/factuur_pdf.h"
+#include "documents/pdf_voorbeeld.h"
 #include "documents/smtp_mail.h"
 #include "documents/ui/factuur_designer_dialog.h"
+#include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
 #include "settings/administratie_wissen.h"
 #include "settings/automatische_backup.h"
 #include "settings/backup.h"
 #include "settings/logo_kopie.h"
-#include "settings/pdf_voorbeeld.h"
 #include "settings/ui/kor_velden.h"
 
 #include <QApplication>
@@ -401,8 +403,7 @@ void InstellingenPage::_save() {
 void InstellingenPage::_ververs_preview() {
     std::optional<int> id;
     try {
-        if (auto r = get_db().row("SELECT id FROM facturen WHERE type = 'verkoop' ORDER BY id DESC LIMIT 1"))
-            id = r->value(0).toInt();
+        id = laatste_verkoopfactuur_id();
     } catch (const DbError& e) {
         preview->setText(QStringLiteral("Fout: ") + db_foutmelding(e));
         return;
@@ -508,7 +509,7 @@ void InstellingenPage::_set_scale(double factor) {
 }
 
 void InstellingenPage::_open_designer() {
-    FactuurDesignerDialog d(this);
+    FactuurDesignerDialog d(this, nieuwste_factuur_document);
     prompts::exec(d);
 }
 

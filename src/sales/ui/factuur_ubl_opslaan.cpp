@@ -1,4 +1,4 @@
-#include "documents/ui/factuur_ubl_opslaan.h"
+#include "sales/ui/factuur_ubl_opslaan.h"
 
 #include "core/bijlagen_store.h"
 #include "core/platform.h"
@@ -6,8 +6,9 @@
 #include "core/ui/prompts.h"
 #include "documents/factuur_document.h"
 #include "documents/ubl_export.h"
-#include "documents/ui/definitief_vraag.h"
 #include "sales/facturen_store.h"
+#include "sales/factuur_document_laden.h"
+#include "sales/ui/definitief_vraag.h"
 
 void factuur_ubl_opslaan(QWidget* parent, int factuur_id) {
     std::optional<FactuurDocument> factuur;

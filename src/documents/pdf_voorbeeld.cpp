@@ -1,4 +1,4 @@
-#include "settings/pdf_voorbeeld.h"
+#include "documents/pdf_voorbeeld.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "books/ui/rekening_combo.h"
+#include "core/ui/rekening_combo.h"
 
-#include "books/rekeningen_store.h"
+#include "core/rekeningen_store.h"
 
 #include <QComboBox>
 

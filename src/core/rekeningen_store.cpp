@@ -1,4 +1,4 @@
-#include "books/rekeningen_store.h"
+#include "core/rekeningen_store.h"
 
 #include "core/db.h"
 

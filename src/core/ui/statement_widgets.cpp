@@ -1,7 +1,7 @@
-#include "books/ui/statement_widgets.h"
+#include "core/ui/statement_widgets.h"
 
-#include "books/winst_verlies_report.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/db_foutmelding.h"
 #include "core/look.h"
 #include "core/ui/prompts.h"
