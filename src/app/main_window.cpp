@@ -158,22 +158,26 @@ void MainWindow::build_main_column(QHBoxLayout* row) {
         Page* page = entry.make();
         pages.insert(entry.key, page);
         stack->addWidget(page);
-        connect(page, &Page::figuresChanged, this, &MainWindow::refresh_dashboard);
-        connect(page, &Page::settingsChanged, this, &MainWindow::apply_settings);
+        connect(page, &Page::figuresChanged, this, [this, page] { figures_changed(page); });
+        // Settings change what pages show (names, VAT scheme, thresholds) as figures do.
+        connect(page, &Page::settingsChanged, this, [this, page] {
+            apply_settings();
+            figures_changed(page);
+        });
     }
 }
 
 void MainWindow::_nav(const QString& key) {
     show_page(key);
-    if (Page* page = pages.value(key)) {
-        // A failing refresh ends this visit only.
-        try {
-            page->refresh();
-        } catch (...) {
-            report_current_error(this);
-        }
-        show_top(page); // what the refresh filled in, from its top
+    Page* page = pages.value(key);
+    if (!page || !(page->stale() || page->refresh_on_every_visit())) return;
+    // A failing refresh ends this visit only.
+    try {
+        page->refresh_now();
+    } catch (...) {
+        report_current_error(this);
     }
+    show_top(page); // what the refresh filled in, from its top
 }
 
 void MainWindow::show_page(const QString& key) {
@@ -190,12 +194,17 @@ void MainWindow::show_page(const QString& key) {
     }
 }
 
-void MainWindow::refresh_dashboard() {
-    // Only what is seen is computed: a dashboard behind another page is refreshed by its next visit,
-    // as every visit refreshes.
-    if (current_key_ != QLatin1String("dashboard")) return;
+void MainWindow::figures_changed(Page* from) {
+    // Only what is seen is computed: a page behind another is refreshed by its next showing.
+    for (Page* page : std::as_const(pages))
+        if (page != from) page->mark_stale();
+    Page* shown = pages.value(current_key_);
+    if (shown && shown != from) refresh_page(shown);
+}
+
+void MainWindow::refresh_page(Page* page) {
     try {
-        if (Page* page = pages.value("dashboard")) page->refresh();
+        page->refresh_now();
     } catch (...) {
     }
 }
@@ -220,11 +229,7 @@ void MainWindow::apply_settings() {
 
 void MainWindow::refresh_after_start() {
     show_names();
-    for (const PageEntry& entry : page_registry()) {
-        try {
-            pages.value(entry.key)->refresh();
-        } catch (...) {
-            // A failing page does not stop the others.
-        }
-    }
+    // A failing page does not stop the others; it stays stale, so its first visit tries again.
+    for (int i = 0; i < stack->count(); ++i)
+        if (auto* page = qobject_cast<Page*>(stack->widget(i))) refresh_page(page);
 }

@@ -15,7 +15,9 @@ public:
     MainWindow();
 
     void _nav(const QString& key);
-    void refresh_dashboard();
+    // A page changed stored figures: every other page is stale; the one on screen, when it is not the
+    // page that changed them (which shows its own change), is refreshed at once.
+    void figures_changed(Page* from);
     // After the settings changed: the name labels and the text scale follow the file.
     void apply_settings();
     // Reads the name labels from the settings and refreshes every page, each in its own guard.
@@ -35,6 +37,8 @@ private:
     QWidget* build_sidebar();
     void build_main_column(QHBoxLayout* row);
     void show_names();
+    // Refreshes a page in its own guard; a failing refresh leaves it stale.
+    void refresh_page(Page* page);
     // Marks the entry, sets the title and shows the page, without refreshing it.
     void show_page(const QString& key);
     QString current_key_;

@@ -35,7 +35,7 @@ class TestMainWindow : public QObject {
 private slots:
     void sidebar_entries_in_order();
     void every_key_has_its_page_and_title();
-    void nav_marks_button_and_refreshes_each_visit();
+    void nav_marks_button_and_refreshes_a_stale_page();
     void failing_refresh_ends_the_visit_only();
     void sidebar_is_white_throughout();
     void sidebar_names_come_from_settings();
@@ -99,13 +99,16 @@ void TestMainWindow::every_key_has_its_page_and_title() {
     QCOMPARE(w.topbar_title->text(), QString());
 }
 
-void TestMainWindow::nav_marks_button_and_refreshes_each_visit() {
+void TestMainWindow::nav_marks_button_and_refreshes_a_stale_page() {
     TestEnv env;
     MainWindow w;
     auto* counting = new CountingPage;
     w.stack->addWidget(counting);
     w.pages.insert("kosten", counting);
-    w.nav_btns.value("kosten")->click();
+    w.nav_btns.value("kosten")->click(); // never filled: refreshed
+    w.nav_btns.value("kosten")->click(); // nothing changed since: shown as it is
+    QCOMPARE(counting->refreshes, 1);
+    counting->mark_stale();
     w.nav_btns.value("kosten")->click();
     QCOMPARE(counting->refreshes, 2);
     QCOMPARE(w.nav_btns.value("kosten")->objectName(), QString("nav_btn_active"));

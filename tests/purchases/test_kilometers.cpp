@@ -44,7 +44,7 @@ private slots:
     void page_rows_order_and_total();
     void distance_shown_exactly_data();
     void distance_shown_exactly();
-    void dashboard_after_save_not_after_delete();
+    void figures_announced_after_save_and_delete();
 };
 
 void TestKilometers::new_dialog_defaults() {
@@ -184,7 +184,7 @@ void TestKilometers::distance_shown_exactly() {
     QCOMPARE(page.lbl_totaal->text().section(' ', 1, 1), getoond);
 }
 
-void TestKilometers::dashboard_after_save_not_after_delete() {
+void TestKilometers::figures_announced_after_save_and_delete() {
     TestEnv env;
     const int id = rit("2024-02-02", 10, 0.23, 2.3);
     KilometerPage page;
@@ -210,11 +210,12 @@ void TestKilometers::dashboard_after_save_not_after_delete() {
     QCOMPARE(env.prompts().last().title, QString("Verwijderen"));
     QCOMPARE(env.prompts().last().text, QString("Rit verwijderen?"));
     QCOMPARE(page.table->rowCount(), 1);
+    QCOMPARE(cijfers.count(), 1); // not deleted: nothing announced
     env.prompts().answer(true);
     QVERIFY(click_row_button(page.table, 0, "wis"));
     QCOMPARE(page.table->rowCount(), 0);
     QVERIFY(!get_db().row("SELECT id FROM kilometers WHERE id = ?", {id}));
-    QCOMPARE(cijfers.count(), 1);
+    QCOMPARE(cijfers.count(), 2); // a delete changes the figures as a save does
 }
 
 QTEST_MAIN(TestKilometers)

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 
@@ -93,17 +94,15 @@ void InventarisPage::_on_double(int row) {
 
 void InventarisPage::_new() {
     InventarisDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void InventarisPage::_edit(int actief_id) {
     InventarisDialog dlg(this, actief_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void InventarisPage::_delete(int actief_id, const QString& naam) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Actief '%1' verwijderen?").arg(naam)))
-        return;
-    if (save_or_fout(this, [&] { delete_actief(actief_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Actief '%1' verwijderen?").arg(naam),
+                               [&] { delete_actief(actief_id); });
 }

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 
@@ -70,17 +71,15 @@ void LeniingenPage::refresh() {
 
 void LeniingenPage::_new() {
     LeningDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void LeniingenPage::_edit(int lening_id) {
     LeningDialog dlg(this, lening_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void LeniingenPage::_delete(int lening_id, const QString& naam) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("'%1' verwijderen?").arg(naam)))
-        return;
-    if (save_or_fout(this, [&] { delete_lening(lening_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("'%1' verwijderen?").arg(naam),
+                               [&] { delete_lening(lening_id); });
 }

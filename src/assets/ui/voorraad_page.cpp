@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 
@@ -139,5 +140,5 @@ void VoorraadPage::_toon_mutaties(int row) {
 
 void VoorraadPage::_mutatie(int product_id) {
     VoorraadMutatieDlg dlg(this, product_id, card_producten->name_of(product_id));
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }

@@ -10,6 +10,7 @@
 #include "core/ui/column_fitter.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_table.h"
 
 #include <QHBoxLayout>
@@ -202,7 +203,8 @@ void BankReconciliatePage::_koppel(int row) {
     if (!gekozen_) return;
     const QVariant factuur = kandidaten->row_id(row);
     if (!factuur.isValid()) return;
-    if (save_or_fout(this, [&] { koppel({{*gekozen_, factuur.toInt()}}); })) refresh();
+    if (save_or_fout(this, [&] { koppel({{*gekozen_, factuur.toInt()}}); }))
+        register_acties::na_wijziging(this);
 }
 
 void BankReconciliatePage::_auto_match() {
@@ -212,7 +214,7 @@ void BankReconciliatePage::_auto_match() {
             koppel(koppelingen);
         }))
         return;
-    refresh();
+    register_acties::na_wijziging(this);
     prompts::information(this, QStringLiteral("Auto-koppelen"),
                          QStringLiteral("%1 koppeling(en) gemaakt.").arg(koppelingen.size()));
 }

@@ -8,6 +8,7 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_delegate.h"
 #include "core/ui/register_table.h"
 
@@ -135,7 +136,8 @@ void BankimportPage::_on_row_button(int id) {
 }
 
 void BankimportPage::_mark_verwerkt(int bankregel_id, bool verwerkt) {
-    if (save_or_fout(this, [&] { zet_verwerkt(bankregel_id, !verwerkt); })) refresh();
+    if (save_or_fout(this, [&] { zet_verwerkt(bankregel_id, !verwerkt); }))
+        register_acties::na_wijziging(this);
 }
 
 void BankimportPage::_import_csv() {
@@ -156,8 +158,7 @@ void BankimportPage::_import_csv() {
         return;
     }
     lbl_status->setText(import_status(aantal, gelezen));
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::na_wijziging(this);
 }
 
 void BankimportPage::_export_csv() {

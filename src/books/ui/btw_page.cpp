@@ -1,6 +1,7 @@
 #include "books/ui/btw_page.h"
 
 #include "books/ui/aangifte_status_kaart.h"
+#include "core/ui/register_acties.h"
 
 #include "books/btw_export.h"
 #include "books/ui/bijdragen_dialog.h"
@@ -252,7 +253,7 @@ void BTWPage::_draw() {
     content_layout_->addWidget(uitleg);
     // Filed or not, changed since, and the corrections this return carries.
     auto* status = new AangifteStatusKaart(*periode_);
-    connect(status, &AangifteStatusKaart::gewijzigd, this, &BTWPage::refresh);
+    connect(status, &AangifteStatusKaart::gewijzigd, this, [this] { register_acties::na_wijziging(this); });
     content_layout_->addWidget(status);
     content_layout_->addStretch();
 }

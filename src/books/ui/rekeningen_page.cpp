@@ -5,6 +5,7 @@
 #include "core/rekeningen_store.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 
@@ -68,12 +69,12 @@ void RekeningenPage::_on_double(int row) {
 
 void RekeningenPage::_new() {
     RekeningDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void RekeningenPage::_edit(int rekening_id) {
     RekeningDialog dlg(this, rekening_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void RekeningenPage::_delete(int rekening_id, const QString& naam) {
@@ -87,15 +88,13 @@ void RekeningenPage::_delete(int rekening_id, const QString& naam) {
                 .arg(naam, QString::number(n)));
         return;
     }
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Rekening '%1' verwijderen?").arg(naam)))
-        return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
-    if (save_or_fout(this, [&] { delete_rekening(rekening_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Rekening '%1' verwijderen?").arg(naam),
+                               [&] { delete_rekening(rekening_id); });
 }
 
 void RekeningenPage::_rollen() {
     RollenDialog d(this);
     prompts::exec(d);
-    refresh(); // proposing the roles may have added accounts
+    register_acties::na_wijziging(this); // proposing the roles may have added accounts
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,9 +62,12 @@ RegisterCard::RegisterCard(QWidget* page, QTableView* view, const Look& look)
     view_->verticalHeader()->setDefaultSectionSize(look.row_height);
     RegisterDelegate* painted = delegate();
     painted->set_button_metrics(BUTTON_HEIGHT, look.button_spacing);
-    // A clipped last button could not be clicked: the column grows to fit them all.
-    painted->set_buttons(look.buttons, std::max(look.button_column, RegisterDelegate::button_cell_width(
-                                                                        look.buttons, look.button_spacing)));
+    // A clipped last button could not be clicked: the column grows to fit them all. A card without
+    // row buttons keeps its last column for its figures.
+    if (!look.buttons.isEmpty())
+        painted->set_buttons(
+            look.buttons, std::max(look.button_column,
+                                   RegisterDelegate::button_cell_width(look.buttons, look.button_spacing)));
     column->addWidget(view_);
     fitter_ = new ColumnFitter(view_, {look.stretch_column, look.max_fitted_width, look.hide_when_narrow});
     connect(painted, &RegisterDelegate::rowAction, this, &RegisterCard::rowAction);
@@ -133,4 +137,27 @@ QString RegisterCard::name_of(int id) const {
             return first.data(RegisterDelegate::NameRole).toString();
     }
     return {};
+}
+
+void RegisterCard::set_tickable(int row, bool tickable) {
+    RegisterTable* t = table();
+    if (!t || !look_.tick_column) return;
+    QTableWidgetItem* box = t->item(row, 0);
+    if (!box) {
+        box = new QTableWidgetItem;
+        t->setItem(row, 0, box);
+    }
+    box->setCheckState(Qt::Unchecked);
+    box->setFlags(tickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                           : Qt::ItemIsSelectable);
+}
+
+QList<int> RegisterCard::ticked_ids() const {
+    QList<int> ids;
+    const RegisterTable* t = table();
+    if (!t || !look_.tick_column) return ids;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (const QTableWidgetItem* box = t->item(r, 0); box && box->checkState() == Qt::Checked)
+            ids << box->data(RegisterDelegate::IdRole).toInt();
+    return ids;
 }

@@ -29,6 +29,7 @@ public:
         int button_column = 140;       // at least; wider when the painted buttons need more
         int max_fitted_width = 240;    // the most fit_columns gives a free-text column; 0 for no limit
         QList<int> hide_when_narrow{}; // columns a window too narrow for the figures leaves out
+        bool tick_column = false;      // column 0 holds a tick box per row (a card with its own table)
     };
     // A card with its own RegisterTable, filled by the page.
     RegisterCard(QWidget* page, const QStringList& headers, const Look& look);
@@ -58,6 +59,11 @@ public:
     std::optional<int> id_at(int row) const;
     // The stored name of the row with this id (empty when no row has it).
     QString name_of(int id) const;
+
+    // With a tick column: gives the row its box, not ticked; a row that may not be ticked shows none.
+    void set_tickable(int row, bool tickable);
+    // The ids of the ticked rows, top to bottom.
+    QList<int> ticked_ids() const;
 
 signals:
     // A row button was clicked: its key ("bewerk", "wis", ...) and the row's id.

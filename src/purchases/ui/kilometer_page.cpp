@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "purchases/kilometers_store.h"
@@ -64,20 +65,14 @@ void KilometerPage::_on_double(int row) {
 
 void KilometerPage::_new() {
     KilometerDialog dlg(this);
-    if (prompts::exec(dlg) != QDialog::Accepted) return;
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::bewerk(this, dlg);
 }
 
 void KilometerPage::_edit(int rit_id) {
     KilometerDialog dlg(this, rit_id);
-    if (prompts::exec(dlg) != QDialog::Accepted) return;
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::bewerk(this, dlg);
 }
 
 void KilometerPage::_delete(int rit_id) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"), QStringLiteral("Rit verwijderen?"))) return;
-    // The dashboard is left as it is here; the next visit brings it up to date.
-    if (save_or_fout(this, [&] { delete_rit(rit_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Rit verwijderen?"), [&] { delete_rit(rit_id); });
 }

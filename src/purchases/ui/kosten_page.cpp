@@ -4,6 +4,7 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/page.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "purchases/kosten_store.h"
@@ -77,22 +78,16 @@ void KostenPage::_on_double(int row) {
 
 void KostenPage::_new() {
     KostenDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) _after_change();
+    register_acties::bewerk(this, dlg);
 }
 
 void KostenPage::_edit(int kosten_id) {
     KostenDialog dlg(this, kosten_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) _after_change();
+    register_acties::bewerk(this, dlg);
 }
 
 void KostenPage::_delete(int kosten_id) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"), QStringLiteral("Kosten verwijderen?")))
-        return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
-    if (save_or_fout(this, [&] { delete_kosten(kosten_id); })) _after_change();
-}
-
-void KostenPage::_after_change() {
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::verwijder(this, QStringLiteral("Kosten verwijderen?"),
+                               [&] { delete_kosten(kosten_id); });
 }

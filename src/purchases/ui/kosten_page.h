@@ -25,7 +25,4 @@ public:
     void _new();
     void _edit(int kosten_id);
     void _delete(int kosten_id);
-
-private:
-    void _after_change();
 };

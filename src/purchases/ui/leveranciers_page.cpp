@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "purchases/leveranciers_store.h"
@@ -56,12 +57,12 @@ void LeveranciersPage::_on_double(int row) {
 
 void LeveranciersPage::_new() {
     LeverancierDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void LeveranciersPage::_edit(int leverancier_id) {
     LeverancierDialog dlg(this, leverancier_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void LeveranciersPage::_delete(int leverancier_id, const QString& naam) {
@@ -73,9 +74,7 @@ void LeveranciersPage::_delete(int leverancier_id, const QString& naam) {
                              .arg(naam, QString::number(n)));
         return;
     }
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Leverancier '%1' verwijderen?").arg(naam)))
-        return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
-    if (save_or_fout(this, [&] { delete_leverancier(leverancier_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Leverancier '%1' verwijderen?").arg(naam),
+                               [&] { delete_leverancier(leverancier_id); });
 }

@@ -11,6 +11,8 @@ class LeveranciersPage : public Page {
 public:
     LeveranciersPage();
     void refresh() override;
+    // Suppliers are also made from the purchase editor, which may be cancelled after: no notice tells.
+    bool refresh_on_every_visit() const override { return true; }
 
     void _new();
     void _edit(int leverancier_id);

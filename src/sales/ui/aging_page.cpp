@@ -4,6 +4,7 @@
 #include "core/look.h"
 #include "core/money.h"
 #include "core/status.h"
+#include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "core/ui/statement_widgets.h"
 #include "sales/openstaand_store.h"
@@ -16,22 +17,18 @@
 
 namespace {
 
-QFrame* lijst_kaart(const QString& titel, const QString& relatie, const QString& totaal_kleur,
-                    RegisterTable*& table, QLabel*& totaal) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("card"));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(8);
-    layout->addWidget(
-        tekst_label(titel, QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";")));
-    table = new RegisterTable({"Factuur", "Datum", relatie, "Bedrag", "Dagen open", "Status"});
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(39);
-    layout->addWidget(table);
-    totaal =
-        tekst_label({}, QStringLiteral("font-weight: bold; color: %1; font-size: 12px;").arg(totaal_kleur));
-    layout->addWidget(totaal);
+// A read-only list of open invoices: the title and its total above, no row buttons.
+RegisterCard* lijst_kaart(QWidget* inhoud, const QString& titel, const QString& relatie,
+                          const QString& totaal_kleur, RegisterTable*& table, QLabel*& totaal) {
+    RegisterCard::Look look;
+    look.stretch_column = 2;
+    look.row_height = 39;
+    look.buttons = {};
+    auto* card =
+        new RegisterCard(inhoud, {"Factuur", "Datum", relatie, "Bedrag", "Dagen open", "Status"}, look);
+    card->add_title(titel, QStringLiteral(LOOK_INK));
+    totaal = card->add_info_label({}, totaal_kleur);
+    table = card->table();
     return card;
 }
 
@@ -60,12 +57,11 @@ void AgingPage::_build() {
     auto* layout = new QVBoxLayout(inhoud);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(lijst_kaart(QStringLiteral("Debiteuren — Openstaande verkoopfacturen"),
-                                  QStringLiteral("Klant"), QStringLiteral(LOOK_RED_600), tbl_debiteuren,
-                                  lbl_debiteuren_totaal));
-    layout->addWidget(lijst_kaart(QStringLiteral("Crediteuren — Openstaande inkoopfacturen"),
-                                  QStringLiteral("Leverancier"), QStringLiteral(LOOK_AMBER_600),
-                                  tbl_crediteuren, lbl_crediteuren_totaal));
+    lijst_kaart(inhoud, QStringLiteral("Debiteuren — Openstaande verkoopfacturen"), QStringLiteral("Klant"),
+                QStringLiteral(LOOK_RED_600), tbl_debiteuren, lbl_debiteuren_totaal);
+    lijst_kaart(inhoud, QStringLiteral("Crediteuren — Openstaande inkoopfacturen"),
+                QStringLiteral("Leverancier"), QStringLiteral(LOOK_AMBER_600), tbl_crediteuren,
+                lbl_crediteuren_totaal);
     layout->addStretch();
     outer->addWidget(inhoud_vlak(inhoud));
 }

@@ -4,6 +4,7 @@
 #include "core/look.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/creditnotas_store.h"
@@ -76,12 +77,10 @@ void CreditnotasPage::_edit(int creditnota_id) {
 
 void CreditnotasPage::_open_editor(std::optional<int> creditnota_id) {
     CreditnotaDialog dlg(this, creditnota_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void CreditnotasPage::_delete(int creditnota_id, const QString& nummer) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("'%1' verwijderen?").arg(nummer)))
-        return;
-    if (save_or_fout(this, [&] { delete_factuur(creditnota_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("'%1' verwijderen?").arg(nummer),
+                               [&] { delete_factuur(creditnota_id); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/bijlagen_store.h"
 #include "core/btw_regeling.h"
+#include "core/ui/register_acties.h"
 
 #include "core/dates.h"
 #include "core/look.h"
@@ -109,10 +110,7 @@ void FacturenPage::_build() {
         credit->setToolTip(QStringLiteral("Creditnota van een leverancier boeken"));
         connect(credit, &QPushButton::clicked, this, [this] {
             FactuurDialog dlg(this, INKOOP_CREDITNOTA);
-            if (prompts::exec(dlg) == QDialog::Accepted) {
-                refresh();
-                _refresh_dashboard(this);
-            }
+            register_acties::bewerk(this, dlg);
         });
         QPushButton* efactuur = card_open->add_primary_button(QStringLiteral("📥 UBL"), 32);
         efactuur->setToolTip(QStringLiteral("Importeer e-factuur"));
@@ -120,10 +118,7 @@ void FacturenPage::_build() {
             // A new booking filled from the file; it is stored only when the user saves it.
             FactuurDialog dlg(this, ftype);
             dlg._importeer_efactuur();
-            if (prompts::exec(dlg) == QDialog::Accepted) {
-                refresh();
-                _refresh_dashboard(this);
-            }
+            register_acties::bewerk(this, dlg);
         });
     }
     card_bet =
@@ -182,11 +177,10 @@ void FacturenPage::_actie(const QString& key, int factuur_id) {
     const VerzendWacht verzenden(key, factuur_id);
     if (key == QLatin1String("ubl")) factuur_ubl_opslaan(this, factuur_id);
     if (definitief_rij_actie(this, key, factuur_id)) {
-        refresh();
-        _refresh_dashboard(this);
+        register_acties::na_wijziging(this);
     }
     if (const auto actie = acties.value(key)) (this->*actie)(factuur_id);
-    if (verzenden.werd_definitief()) refresh();
+    if (verzenden.werd_definitief()) register_acties::na_wijziging(this);
 }
 
 void FacturenPage::_nieuw() {
@@ -199,10 +193,7 @@ void FacturenPage::_bewerk(int factuur_id) {
 
 void FacturenPage::_open_editor(std::optional<int> factuur_id) {
     FactuurDialog dlg(this, ftype, factuur_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) {
-        refresh();
-        _refresh_dashboard(this);
-    }
+    register_acties::bewerk(this, dlg);
 }
 
 void FacturenPage::_wis(int factuur_id) {
@@ -215,8 +206,7 @@ void FacturenPage::_wis(int factuur_id) {
     const wijzigingslog::CorrectieBevestigd correctie;
     // A read-only or locked database shows "Fout" and leaves the row in place.
     if (!save_or_fout(this, [&] { delete_factuur(factuur_id); })) return;
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::na_wijziging(this);
 }
 
 void FacturenPage::_pdf(int factuur_id) {

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/klanten_store.h"
@@ -56,18 +57,16 @@ void KlantenPage::_on_double_click(int row) {
 
 void KlantenPage::_new() {
     KlantDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void KlantenPage::_edit(int klant_id) {
     KlantDialog dlg(this, klant_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void KlantenPage::_delete(int klant_id, const QString& naam) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Klant '%1' verwijderen?").arg(naam)))
-        return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
-    if (save_or_fout(this, [&] { delete_klant(klant_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Klant '%1' verwijderen?").arg(naam),
+                               [&] { delete_klant(klant_id); });
 }

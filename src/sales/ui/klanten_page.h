@@ -10,6 +10,8 @@ class KlantenPage : public Page {
 public:
     KlantenPage();
     void refresh() override;
+    // Customers are also made from the invoice editor, which may be cancelled after: no notice tells.
+    bool refresh_on_every_visit() const override { return true; }
 
     void _new();
     void _edit(int klant_id);

@@ -6,6 +6,7 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/fout_melding.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/offertes_store.h"
@@ -86,18 +87,17 @@ void OffertesPage::_on_double(int row) {
 
 void OffertesPage::_new() {
     OfferteDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void OffertesPage::_edit(int offerte_id) {
     OfferteDialog dlg(this, offerte_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void OffertesPage::_delete(int offerte_id) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"), QStringLiteral("Offerte verwijderen?")))
-        return;
-    if (save_or_fout(this, [&] { delete_offerte(offerte_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Offerte verwijderen?"),
+                               [&] { delete_offerte(offerte_id); });
 }
 
 void OffertesPage::_naar_factuur(int offerte_id) {
@@ -113,5 +113,5 @@ void OffertesPage::_naar_factuur(int offerte_id) {
     if (!nummer) return;
     prompts::information(this, QStringLiteral("Omgezet"),
                          QStringLiteral("Offerte omgezet naar factuur %1.").arg(*nummer));
-    refresh();
+    register_acties::na_wijziging(this);
 }

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/periodieke_facturen_store.h"
@@ -90,24 +91,22 @@ void PeriodiekeFacturenPage::_aanmaken_vervallen() {
     if (!actie_of_fout(this, QStringLiteral("De periodieke facturen zijn niet aangemaakt."),
                        [&] { aantal = maak_vervallen_facturen(); }))
         return;
-    refresh();
+    register_acties::na_wijziging(this);
     prompts::information(this, QStringLiteral("Aangemaakt"),
                          QStringLiteral("%1 factuur/facturen aangemaakt.").arg(aantal));
 }
 
 void PeriodiekeFacturenPage::_new() {
     PeriodiekeFactuurDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void PeriodiekeFacturenPage::_edit(int pid) {
     PeriodiekeFactuurDialog dlg(this, pid);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void PeriodiekeFacturenPage::_delete(int pid, const QString& naam) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("'%1' verwijderen?").arg(naam)))
-        return;
-    if (save_or_fout(this, [&] { delete_sjabloon(pid); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("'%1' verwijderen?").arg(naam),
+                               [&] { delete_sjabloon(pid); });
 }

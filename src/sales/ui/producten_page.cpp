@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
 #include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/producten_store.h"
@@ -48,18 +49,16 @@ void ProductenPage::refresh() {
 
 void ProductenPage::_new() {
     ProductDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void ProductenPage::_edit(int product_id) {
     ProductDialog dlg(this, product_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void ProductenPage::_delete(int product_id, const QString& naam) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Product '%1' verwijderen?").arg(naam)))
-        return;
     // A read-only or locked database shows "Fout" and leaves the row in place.
-    if (save_or_fout(this, [&] { delete_product(product_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("Product '%1' verwijderen?").arg(naam),
+                               [&] { delete_product(product_id); });
 }

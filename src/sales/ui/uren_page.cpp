@@ -6,6 +6,8 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/prompts.h"
+#include "core/ui/register_acties.h"
+#include "core/ui/register_card.h"
 #include "core/ui/register_table.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/actie_of_fout.h"
@@ -14,8 +16,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,30 +100,27 @@ void UrenPage::_build() {
     bar->addWidget(btn_nieuw);
     outer->addWidget(filters);
 
-    QFrame* lijst = card_frame(this);
-    auto* column = new QVBoxLayout(lijst);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* summary_row = new QHBoxLayout;
-    summary_row->setContentsMargins(16, 8, 16, 4);
-    lbl_samenvatting = new QLabel;
-    summary_row->addWidget(lbl_samenvatting);
-    column->addLayout(summary_row);
-
-    table = new RegisterTable(
-        {"", "Datum", "Klant", "Project", "Omschrijving", "Uren", "Tarief", "Bedrag", "BTW", "Status", ""});
-    table->verticalHeader()->setDefaultSectionSize(34);
-    table->horizontalHeader()->setSectionResizeMode(Omschrijving, QHeaderView::Stretch);
+    RegisterCard::Look look;
+    look.stretch_column = Omschrijving;
+    look.row_height = 34;
+    look.header_margin = 8;
+    look.buttons = {smal(RowButton::bewerk()), smal(RowButton::wis())};
+    look.button_column = 110;
+    look.tick_column = true;
+    lijst = new RegisterCard(
+        this,
+        {"", "Datum", "Klant", "Project", "Omschrijving", "Uren", "Tarief", "Bedrag", "BTW", "Status", ""},
+        look);
+    outer->setStretchFactor(lijst, 1);
+    lbl_samenvatting = lijst->add_info_label();
+    table = lijst->table();
     const QList<std::pair<int, int>> widths{{Vink, 30},     {Datum, 90}, {Klant, 120},
                                             {Project, 110}, {Uren, 60},  {Tarief, 80},
                                             {Bedrag, 90},   {Btw, 50},   {Status, 90}};
     for (const auto& [c, w] : widths)
         table->setColumnWidth(c, w);
     table->fit_column_to(Status, {status_look(UrenStatus::Gefactureerd).text});
-    table->delegate()->set_button_metrics(26, 4);
-    table->set_buttons({smal(RowButton::bewerk()), smal(RowButton::wis())}, 110);
-    column->addWidget(table);
-    outer->addWidget(lijst, 1);
+    lijst->delegate()->set_button_metrics(26, 4);
 
     connect(btn_filter, &QPushButton::clicked, this, &UrenPage::refresh);
     connect(btn_factuur, &QPushButton::clicked, this, &UrenPage::_naar_factuur);
@@ -132,16 +129,11 @@ void UrenPage::_build() {
         const QVariant id = table->row_id(row);
         if (id.isValid()) _edit(id.toInt());
     });
-    connect(table->delegate(), &RegisterDelegate::rowAction, this, [this](const QString& key, int id) {
-        if (key == QLatin1String("bewerk")) {
+    connect(lijst, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
+        if (key == QLatin1String("bewerk"))
             _edit(id);
-        } else if (key == QLatin1String("wis")) {
-            for (int r = 0; r < table->rowCount(); ++r)
-                if (table->row_id(r).toInt() == id) {
-                    _delete(id, table->item(r, Vink)->data(RegisterDelegate::NameRole).toString());
-                    return;
-                }
-        }
+        else if (key == QLatin1String("wis"))
+            _delete(id, lijst->name_of(id));
     });
 }
 
@@ -168,12 +160,8 @@ void UrenPage::refresh() {
     status_font.setPixelSize(11);
     for (int r = 0; r < rijen.size(); ++r) {
         const UrenRij& u = rijen.at(r);
-        auto* vink = new QTableWidgetItem;
-        vink->setCheckState(Qt::Unchecked);
         // Only billable entries that were not invoiced yet can be ticked.
-        vink->setFlags(u.aan_te_vinken() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                                         : Qt::ItemIsSelectable);
-        table->setItem(r, Vink, vink);
+        lijst->set_tickable(r, u.aan_te_vinken());
         table->set_row_id(r, u.id, u.omschrijving);
         table->set_text(r, Datum, datum_of_leeg(u.datum))->setData(RegisterDelegate::IdRole, u.id);
         table->set_text(r, Klant, u.klant.isEmpty() ? QStringLiteral("–") : u.klant);
@@ -190,7 +178,7 @@ void UrenPage::refresh() {
         status->setFont(status_font);
     }
     table->setUpdatesEnabled(true);
-    table->fit_columns();
+    lijst->fit_columns();
 
     const UrenTotaal totaal = uren_totaal(rijen);
     lbl_samenvatting->setText(QStringLiteral("%1 regels  |  Totaal: %2 uur  |  %3 excl. BTW")
@@ -199,27 +187,22 @@ void UrenPage::refresh() {
 }
 
 QList<int> UrenPage::aangevinkt() const {
-    QList<int> ids;
-    for (int r = 0; r < table->rowCount(); ++r)
-        if (table->item(r, Vink)->checkState() == Qt::Checked) ids << table->row_id(r).toInt();
-    return ids;
+    return lijst->ticked_ids();
 }
 
 void UrenPage::_new() {
     UrenDialog dlg(this);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void UrenPage::_edit(int uren_id) {
     UrenDialog dlg(this, uren_id);
-    if (prompts::exec(dlg) == QDialog::Accepted) refresh();
+    register_acties::bewerk(this, dlg);
 }
 
 void UrenPage::_delete(int uren_id, const QString& omschrijving) {
-    if (!prompts::question(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("'%1' verwijderen?").arg(omschrijving)))
-        return;
-    if (save_or_fout(this, [&] { delete_uren(uren_id); })) refresh();
+    register_acties::verwijder(this, QStringLiteral("'%1' verwijderen?").arg(omschrijving),
+                               [&] { delete_uren(uren_id); });
 }
 
 void UrenPage::_naar_factuur() {
@@ -248,6 +231,5 @@ void UrenPage::_naar_factuur() {
                          QStringLiteral("Factuur %1 aangemaakt met %2 regel(s).\nZie Verkoop om te bewerken.")
                              .arg(uitkomst.nummer)
                              .arg(uitkomst.regels));
-    refresh();
-    _refresh_dashboard(this);
+    register_acties::na_wijziging(this);
 }

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RegisterCard;
 class RegisterTable;
 
 // The hours register: a customer and project filter, the entries with their status, and the
@@ -27,6 +28,7 @@ public:
     QPushButton* btn_factuur = nullptr;
     QPushButton* btn_nieuw = nullptr;
     QLabel* lbl_samenvatting = nullptr;
+    RegisterCard* lijst = nullptr;
     RegisterTable* table = nullptr;
 
     void _build();

@@ -516,6 +516,7 @@ void InstellingenPage::_open_designer() {
 void InstellingenPage::_boekjaar_afsluiten() {
     BoekjaarDialog d(this);
     prompts::exec(d);
+    emit figuresChanged(); // closing (or reopening) a year changes what may be booked and shown
 }
 
 void InstellingenPage::_backup_maken() {
@@ -544,6 +545,8 @@ void InstellingenPage::_backup_terugzetten() {
         return;
     }
     reload();
+    emit settingsChanged();
+    emit figuresChanged();
     backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
     backup_status->setStyleSheet("color: " LOOK_AMBER_400 "; font-size: 11px;");
 }
@@ -615,6 +618,8 @@ void InstellingenPage::_herstel_backup(const QString& pad) {
         return;
     }
     reload();
+    emit settingsChanged();
+    emit figuresChanged();
     backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
     backup_status->setStyleSheet("color: " LOOK_AMBER_400 "; font-size: 11px;");
 }

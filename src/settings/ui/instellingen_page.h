@@ -20,6 +20,9 @@ public:
     explicit InstellingenPage(QWidget* parent = nullptr);
     // Reloads working copy and fields from the file unless the page holds unsaved edits.
     void refresh() override;
+    // The form shows the settings file and the backup list, which change without a notice (start-up,
+    // the daily backup, the designer).
+    bool refresh_on_every_visit() const override { return true; }
 
     void _save();
     void _ververs_preview();

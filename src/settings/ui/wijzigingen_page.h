@@ -16,6 +16,8 @@ class WijzigingenPage : public Page {
 public:
     explicit WijzigingenPage(QWidget* parent = nullptr);
     void refresh() override;
+    // The change log records every change, also those to names and settings that announce nothing.
+    bool refresh_on_every_visit() const override { return true; }
     void _controleer();
     wijzigingslog::WijzigingFilter _filter() const;
 
