@@ -8,6 +8,7 @@
 #include "documents/factuur_layout.h"
 #include "settings/administratie_wissen.h"
 #include "settings/logo_kopie.h"
+#include "settings/ui/logo_kiezen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -413,15 +414,9 @@ void SetupWizard::_show_kleur() {
 }
 
 void SetupWizard::_logo_uploaden() {
-    const QString path =
-        prompts::open_file(this, "Logo kiezen", {}, "Afbeeldingen (*.png *.jpg *.jpeg *.svg)");
-    if (path.isEmpty()) return;
-    const auto [ok, result] = kopieer_logo(path);
-    if (!ok) {
-        prompts::critical(this, "Fout", result);
-        return;
-    }
-    settings.set("logo_pad", result);
+    const std::optional<QString> pad = kies_en_kopieer_logo(this);
+    if (!pad) return;
+    settings.set("logo_pad", *pad);
     _show_logo();
 }
 

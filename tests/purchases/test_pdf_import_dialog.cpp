@@ -2,7 +2,7 @@
 // for the AI service.
 #include "core/clock.h"
 #include "core/settings.h"
-#include "purchases/ui/bezig_wachten.h"
+#include "core/ui/bezig_wachten.h"
 #include "purchases/ui/pdf_import_dialog.h"
 #include "support/gemini_server.h"
 #include "support/invoice_pdfs.h"

@@ -1,6 +1,7 @@
 #include "documents/ui/mail_dialog.h"
 
 #include "core/look.h"
+#include "core/ui/bezig_wachten.h"
 #include "core/ui/prompts.h"
 #include "documents/smtp_mail.h"
 
@@ -82,9 +83,10 @@ void MailDialog::_send() {
         return;
     }
     // The recipient gets the file under the name the dialog showed.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto [ok, error] = send_mail_smtp(to, subject, body_->toPlainText(), pdf_path_, pdf_label_);
-    QApplication::restoreOverrideCursor();
+    std::pair<bool, QString> uitkomst;
+    bezig_wachten(
+        this, [&] { uitkomst = send_mail_smtp(to, subject, body_->toPlainText(), pdf_path_, pdf_label_); });
+    const auto& [ok, error] = uitkomst;
     if (!ok) {
         prompts::critical(this, QStringLiteral("Fout bij versturen"), error);
         return;

@@ -1,6 +1,7 @@
 #include "purchases/ui/vies_check_fields.h"
 
 #include "core/look.h"
+#include "core/ui/bezig_wachten.h"
 #include "core/ui/prompts.h"
 #include "purchases/vies.h"
 
@@ -8,16 +9,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-// Restores the cursor however the check ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-} // namespace
 
 QPushButton* make_vies_button() {
     auto* b = new QPushButton(QStringLiteral("🔍 VIES"));
@@ -46,10 +37,7 @@ std::optional<ViesResult> check_vies_into(QWidget* parent, const ViesFields& f) 
         return std::nullopt;
     }
     ViesResult r;
-    {
-        BusyCursor busy;
-        r = vies_check(btwnr);
-    }
+    bezig_wachten(parent, [&] { r = vies_check(btwnr); });
     if (!r.ok) {
         prompts::warning(parent, QStringLiteral("VIES"), r.message);
         return r;

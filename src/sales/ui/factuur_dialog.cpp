@@ -20,7 +20,7 @@
 #include "purchases/leveranciers_store.h"
 #include "purchases/pdf_import.h"
 #include "purchases/ubl_import.h"
-#include "purchases/ui/bezig_wachten.h"
+#include "core/ui/bezig_wachten.h"
 #include "purchases/ui/leverancier_dialog.h"
 #include "purchases/ui/ocr_markering.h"
 #include "purchases/ui/ocr_voortgang_dialog.h"

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/ui/bezig_wachten.h"
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/fout_melding.h"
@@ -27,6 +28,7 @@
 #include "settings/backup.h"
 #include "settings/logo_kopie.h"
 #include "settings/ui/kor_velden.h"
+#include "settings/ui/logo_kiezen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -447,9 +449,9 @@ void InstellingenPage::_test_smtp() {
         prompts::warning(this, "SMTP", "Vul server en gebruiker in.");
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto [ok, error] = test_smtp_verbinding(s);
-    QGuiApplication::restoreOverrideCursor();
+    std::pair<bool, QString> uitkomst;
+    bezig_wachten(this, [&] { uitkomst = test_smtp_verbinding(s); });
+    const auto& [ok, error] = uitkomst;
     if (ok)
         prompts::information(this, "SMTP", "✓ Verbinding geslaagd!");
     else
@@ -457,15 +459,9 @@ void InstellingenPage::_test_smtp() {
 }
 
 void InstellingenPage::_logo_uploaden() {
-    const QString path =
-        prompts::open_file(this, "Logo kiezen", {}, "Afbeeldingen (*.png *.jpg *.jpeg *.svg)");
-    if (path.isEmpty()) return;
-    const auto [ok, result] = kopieer_logo(path);
-    if (!ok) {
-        prompts::critical(this, "Fout", result);
-        return;
-    }
-    settings.set("logo_pad", result);
+    const std::optional<QString> pad = kies_en_kopieer_logo(this);
+    if (!pad) return;
+    settings.set("logo_pad", *pad);
     _show_logo();
 }
 

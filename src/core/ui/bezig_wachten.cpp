@@ -1,4 +1,4 @@
-#include "purchases/ui/bezig_wachten.h"
+#include "core/ui/bezig_wachten.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -11,8 +11,8 @@ struct Bezig {
     QPointer<QWidget> focus = QApplication::focusWidget();
     bool was_disabled;
 
-    explicit Bezig(QWidget* e) : editor(e), was_disabled(e->testAttribute(Qt::WA_Disabled)) {
-        editor->setEnabled(false);
+    explicit Bezig(QWidget* e) : editor(e), was_disabled(e && e->testAttribute(Qt::WA_Disabled)) {
+        if (editor) editor->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Bezig() {
