@@ -5,7 +5,6 @@
 #include "core/ui/prompts.h"
 #include "documents/smtp_mail.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "core/ui/prompts.h"
 #include "purchases/vies.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
