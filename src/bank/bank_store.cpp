@@ -32,10 +32,6 @@ private:
     QSqlQuery q_;
 };
 
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 int bankregels_opslaan(const QList<BankRegel>& regels) {
@@ -59,8 +55,8 @@ QList<BankregelRij> bankregels(int limit) {
                 {limit});
     QList<BankregelRij> out;
     while (next_row(q))
-        out.append({q.value(0).toInt(), tekst(q.value(1)), tekst(q.value(2)), q.value(3).toDouble(),
-                    tekst(q.value(4)), q.value(5).toInt() != 0});
+        out.append({q.value(0).toInt(), als_tekst(q.value(1)), als_tekst(q.value(2)), q.value(3).toDouble(),
+                    als_tekst(q.value(4)), q.value(5).toInt() != 0});
     return out;
 }
 
@@ -76,7 +72,7 @@ QList<OpenBankregel> open_bankregels() {
         QStringLiteral("SELECT id, omschrijving, bedrag FROM bankimport WHERE verwerkt = 0 ORDER BY id"));
     QList<OpenBankregel> out;
     while (next_row(q))
-        out.append({q.value(0).toInt(), tekst(q.value(1)), q.value(2).toDouble()});
+        out.append({q.value(0).toInt(), als_tekst(q.value(1)), q.value(2).toDouble()});
     return out;
 }
 
@@ -90,7 +86,8 @@ QList<Kandidaat> open_facturen() {
     QList<Kandidaat> out;
     QList<int> ids;
     while (next_row(q)) {
-        out.append({q.value(0).toInt(), tekst(q.value(1)), tekst(q.value(2)), q.value(3).toString(), 0.0});
+        out.append(
+            {q.value(0).toInt(), als_tekst(q.value(1)), als_tekst(q.value(2)), q.value(3).toString(), 0.0});
         ids << out.last().id;
     }
     if (ids.isEmpty()) return out; // an empty list would ask for every invoice
@@ -114,8 +111,8 @@ void koppel(const QList<Koppeling>& koppelingen) {
             throw DbError(QStringLiteral("De bankregel bestaat niet meer."));
         if (factuur.run({k.factuur_id}) == 0) throw DbError(QStringLiteral("De factuur bestaat niet meer."));
         // A bank date that could not be read stays out of the invoice.
-        const QDate dag = parse_iso_datum(
-            tekst(db.scalar(QStringLiteral("SELECT datum FROM bankimport WHERE id = ?"), {k.bankregel_id})));
+        const QDate dag = parse_iso_datum(als_tekst(
+            db.scalar(QStringLiteral("SELECT datum FROM bankimport WHERE id = ?"), {k.bankregel_id})));
         if (dag.isValid()) betaaldatum.run({iso_datum(dag), k.factuur_id});
     }
     tx.commit();

@@ -16,13 +16,9 @@
 #include <QSqlQuery>
 
 namespace {
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 QString eerste_van(const QVariant& a, const QVariant& b) {
-    const QString t = tekst(a);
-    return t.isEmpty() ? tekst(b) : t;
+    const QString t = als_tekst(a);
+    return t.isEmpty() ? als_tekst(b) : t;
 }
 
 QString type_label(const QString& type) {
@@ -51,10 +47,10 @@ AccountantBlad facturen_blad(const QString& naam, const QString& partij, const Q
          next_row(q);) {
         Totalen t = totalen.value(q.value(0).toInt());
         if (q.value(5).toString() == QLatin1String("inkoop_creditnota")) t = {-t.netto, -t.btw, -t.bruto};
-        b.rijen << QVariantList{tekst(q.value(1)),
-                                tekst(q.value(2)),
-                                tekst(q.value(3)),
-                                tekst(q.value(4)),
+        b.rijen << QVariantList{als_tekst(q.value(1)),
+                                als_tekst(q.value(2)),
+                                als_tekst(q.value(3)),
+                                als_tekst(q.value(4)),
                                 t.netto,
                                 t.btw,
                                 t.bruto};
@@ -80,10 +76,10 @@ AccountantBlad journaal_blad(int jaar) {
         // Money in: a sale, or a supplier's credit note.
         const bool verkoop = q.value(2).toString() == QLatin1String("verkoop") ||
                              q.value(2).toString() == QLatin1String("inkoop_creditnota");
-        b.rijen << QVariantList{tekst(q.value(1)),
-                                type_label(tekst(q.value(2))),
-                                tekst(q.value(3)),
-                                tekst(q.value(4)),
+        b.rijen << QVariantList{als_tekst(q.value(1)),
+                                type_label(als_tekst(q.value(2))),
+                                als_tekst(q.value(3)),
+                                als_tekst(q.value(4)),
                                 eerste_van(q.value(5), q.value(6)),
                                 verkoop ? QVariant(bruto) : QVariant(),
                                 verkoop ? QVariant() : QVariant(bruto)};
@@ -94,9 +90,9 @@ AccountantBlad journaal_blad(int jaar) {
                                {van, tot});
          next_row(q);)
         b.rijen << QVariantList{
-            tekst(q.value(0)),    QStringLiteral("Kosten"),
-            QStringLiteral("–"),  tekst(q.value(1)) + QStringLiteral(": ") + tekst(q.value(2)),
-            tekst(q.value(3)),    QVariant(),
+            als_tekst(q.value(0)), QStringLiteral("Kosten"),
+            QStringLiteral("–"),   als_tekst(q.value(1)) + QStringLiteral(": ") + als_tekst(q.value(2)),
+            als_tekst(q.value(3)), QVariant(),
             q.value(4).toDouble()};
     return b;
 }
@@ -124,11 +120,11 @@ AccountantBlad kosten_blad(int jaar) {
                      {van, tot});
          next_row(q);) {
         const double bedrag = q.value(4).toDouble();
-        const QString tarief = tekst(q.value(5));
-        b.rijen << QVariantList{tekst(q.value(0)),
-                                tekst(q.value(1)),
-                                tekst(q.value(2)),
-                                tekst(q.value(3)),
+        const QString tarief = als_tekst(q.value(5));
+        b.rijen << QVariantList{als_tekst(q.value(0)),
+                                als_tekst(q.value(1)),
+                                als_tekst(q.value(2)),
+                                als_tekst(q.value(3)),
                                 bedrag,
                                 tarief,
                                 bedrag / (1 + btw_rate(tarief))};

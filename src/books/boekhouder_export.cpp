@@ -10,10 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A CSV file as written: byte-order mark, ";" between fields, CRLF after every record.
 class CsvBestand {
 public:
@@ -48,8 +44,9 @@ Totaal facturen_csv(Db& db, const QString& type, const QString& van, const QStri
         s.netto += t.netto;
         s.btw += t.btw;
         ++s.aantal;
-        csv.add({tekst(q.value(1)), tekst(q.value(2)), tekst(q.value(3)), csv_decimaal(t.netto, 2),
-                 csv_decimaal(t.btw, 2), csv_decimaal(t.bruto, 2), tekst(q.value(4))});
+        csv.add({als_tekst(q.value(1)), als_tekst(q.value(2)), als_tekst(q.value(3)),
+                 csv_decimaal(t.netto, 2), csv_decimaal(t.btw, 2), csv_decimaal(t.bruto, 2),
+                 als_tekst(q.value(4))});
     }
     return s;
 }
@@ -105,8 +102,9 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
         const double bedrag = q.value(4).toDouble();
         kosten_som += bedrag;
         ++kosten_aantal;
-        kosten.add({tekst(q.value(0)), tekst(q.value(1)), tekst(q.value(2)), tekst(q.value(3)),
-                    csv_decimaal(bedrag, 2), tekst(q.value(5)), tekst(q.value(6)),
+        kosten.add({als_tekst(q.value(0)), als_tekst(q.value(1)), als_tekst(q.value(2)),
+                    als_tekst(q.value(3)), csv_decimaal(bedrag, 2), als_tekst(q.value(5)),
+                    als_tekst(q.value(6)),
                     q.value(7).toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nee")});
     }
 
@@ -119,8 +117,8 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
          next_row(q);) {
         const double afstand = q.value(3).toDouble();
         km_som += afstand;
-        km.add({tekst(q.value(0)), tekst(q.value(1)), tekst(q.value(2)), csv_decimaal(afstand, 1),
-                csv_decimaal(q.value(4).toDouble(), 2), tekst(q.value(5)), tekst(q.value(6)),
+        km.add({als_tekst(q.value(0)), als_tekst(q.value(1)), als_tekst(q.value(2)), csv_decimaal(afstand, 1),
+                csv_decimaal(q.value(4).toDouble(), 2), als_tekst(q.value(5)), als_tekst(q.value(6)),
                 csv_decimaal(q.value(7).toDouble(), 2)});
     }
 
@@ -130,7 +128,7 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
          next_row(q);) {
         QStringList velden;
         for (int c = 0; c < 8; ++c)
-            velden << tekst(q.value(c));
+            velden << als_tekst(q.value(c));
         klanten.add(velden);
     }
 
@@ -140,7 +138,7 @@ QList<ZipEntry> boekhouder_bestanden(Db& db, int jaar, const QDateTime& gegenere
     for (const QVariantList& rij : btw.rijen) {
         QStringList velden;
         for (const QVariant& v : rij)
-            velden << (v.typeId() == QMetaType::Double ? csv_decimaal(v.toDouble(), 2) : tekst(v));
+            velden << (v.typeId() == QMetaType::Double ? csv_decimaal(v.toDouble(), 2) : als_tekst(v));
         aangifte.add(velden);
     }
 

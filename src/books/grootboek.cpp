@@ -15,10 +15,6 @@ QString of_streep(const QVariant& v) {
     return t.isEmpty() ? QStringLiteral("–") : t;
 }
 
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 void facturen(Db& db, const QString& type, const QString& van, const QString& tot, QList<JournaalPost>& uit) {
     const bool verkoop = type == QLatin1String("verkoop");
     const bool credit = type == QLatin1String("inkoop_creditnota"); // money back: the other side
@@ -82,9 +78,9 @@ Grootboek bereken_grootboek(const QString& van, const QString& tot, GrootboekSoo
             JournaalPost p;
             p.datum = q.value(0).toString();
             p.soort = QStringLiteral("Kosten");
-            p.omschrijving = tekst(q.value(1)) + QStringLiteral(": ") + tekst(q.value(2));
+            p.omschrijving = als_tekst(q.value(1)) + QStringLiteral(": ") + als_tekst(q.value(2));
             p.relatie = of_streep(q.value(3));
-            p.referentie = tekst(q.value(4));
+            p.referentie = als_tekst(q.value(4));
             p.credit = q.value(5).toDouble();
             posten.append(p);
         }
@@ -97,10 +93,10 @@ Grootboek bereken_grootboek(const QString& van, const QString& tot, GrootboekSoo
             JournaalPost p;
             p.datum = q.value(0).toString();
             p.soort = QStringLiteral("Kilometers");
-            p.omschrijving = tekst(q.value(1)) + QStringLiteral(" → ") + tekst(q.value(2)) +
+            p.omschrijving = als_tekst(q.value(1)) + QStringLiteral(" → ") + als_tekst(q.value(2)) +
                              QStringLiteral(" (") + km_tekst(q.value(3).toDouble()) + QStringLiteral(" km)");
             p.relatie = of_streep(q.value(4));
-            p.referentie = tekst(q.value(5));
+            p.referentie = als_tekst(q.value(5));
             p.credit = q.value(6).toDouble();
             posten.append(p);
         }

@@ -20,10 +20,6 @@ namespace {
 const char* const MAANDEN[] = {"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
                                "Juli",    "Augustus", "September", "Oktober", "November", "December"};
 
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A VAT number without the blanks, dots and hyphens people type in it, in upper case.
 QString normaal(const QString& btwnr) {
     QString out;
@@ -143,7 +139,7 @@ IcpOpgaaf bereken_icp_opgaaf(Db& db, const BtwPeriode& periode) {
         if (!goed_telt && !dienst_telt) return;
 
         const QString nummer = normaal(d.btwnr);
-        const QString sleutel = nummer.isEmpty() ? QStringLiteral("klant:") + tekst(d.klant_id) : nummer;
+        const QString sleutel = nummer.isEmpty() ? QStringLiteral("klant:") + als_tekst(d.klant_id) : nummer;
         auto it = rij_van.constFind(sleutel);
         if (it == rij_van.constEnd()) {
             IcpRij r;
@@ -193,21 +189,21 @@ IcpOpgaaf bereken_icp_opgaaf(Db& db, const BtwPeriode& periode) {
             d = Doc();
             d.id = id;
             d.teken = q.value(1).toString() == QLatin1String("creditnota") ? -1.0 : 1.0;
-            d.datum = tekst(q.value(2));
-            const QDate lever = parse_iso_datum(tekst(q.value(3)));
+            d.datum = als_tekst(q.value(2));
+            const QDate lever = parse_iso_datum(als_tekst(q.value(3)));
             d.dienst_datum = lever.isValid() ? iso_datum(lever) : d.datum;
             d.klant_id = q.value(4);
-            d.naam = tekst(q.value(5));
-            d.btwnr = tekst(q.value(6));
-            d.land = tekst(q.value(7));
-            d.vies_datum = tekst(q.value(8));
-            d.vies_resultaat = tekst(q.value(9));
+            d.naam = als_tekst(q.value(5));
+            d.btwnr = als_tekst(q.value(6));
+            d.land = als_tekst(q.value(7));
+            d.vies_datum = als_tekst(q.value(8));
+            d.vies_resultaat = als_tekst(q.value(9));
         }
-        const QString tarief = tekst(q.value(12));
+        const QString tarief = als_tekst(q.value(12));
         const int index = btw_index(tarief.isEmpty() ? QStringLiteral("21%") : tarief);
         const double netto = q.value(10).toDouble() * q.value(11).toDouble();
         d.alle.tel(index, netto);
-        if (tekst(q.value(13)).trimmed().toLower() == btw::GOED) d.goederen.tel(index, netto);
+        if (als_tekst(q.value(13)).trimmed().toLower() == btw::GOED) d.goederen.tel(index, netto);
     }
     boek();
     return o;

@@ -11,10 +11,6 @@
 using pdf::FlowItem;
 
 namespace {
-QString tekst(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // "Label:" in bold, two spaces, the amount.
 FlowItem bedrag_regel(const QString& label, double bedrag) {
     return FlowItem::text({{label, true}, {QStringLiteral("  ") + fmt_eur(bedrag), false}});
@@ -71,7 +67,7 @@ JaarRapport jaaroverzicht_rapport(int jaar) {
     for (QSqlQuery q = db.exec(
              "SELECT bedrag, btw_tarief FROM kosten WHERE datum BETWEEN ? AND ? ORDER BY id", {van, tot});
          next_row(q);)
-        overig += q.value(0).toDouble() / (1 + btw_rate(tekst(q.value(1))));
+        overig += q.value(0).toDouble() / (1 + btw_rate(als_tekst(q.value(1))));
 
     return {QStringLiteral("Jaaroverzicht ") + y,
             {FlowItem::text(QStringLiteral("Boekjaar ") + y, true), FlowItem::text(QString()),
@@ -113,10 +109,10 @@ JaarRapport winst_verlies_rapport(int jaar) {
                                "ORDER BY categorie, id",
                                {van, tot});
          next_row(q);) {
-        const QString categorie = tekst(q.value(0));
+        const QString categorie = als_tekst(q.value(0));
         if (categorieen.isEmpty() || categorieen.last().first != categorie)
             categorieen.append({categorie, 0.0});
-        categorieen.last().second += kosten_netto(q.value(1).toDouble(), tekst(q.value(2)));
+        categorieen.last().second += kosten_netto(q.value(1).toDouble(), als_tekst(q.value(2)));
     }
     double overig = 0;
     for (const auto& [categorie, bedrag] : categorieen) {
@@ -148,8 +144,8 @@ JaarRapport kilometer_rapport(int jaar) {
         const double bedrag = q.value(5).toDouble();
         km += afstand;
         vergoeding += bedrag;
-        tabel << QStringList{q.value(0).toString(),    tekst(q.value(1)), tekst(q.value(2)),
-                             fmt_decimaal(afstand, 1), tekst(q.value(4)), fmt_eur(bedrag)};
+        tabel << QStringList{q.value(0).toString(),    als_tekst(q.value(1)), als_tekst(q.value(2)),
+                             fmt_decimaal(afstand, 1), als_tekst(q.value(4)), fmt_eur(bedrag)};
     }
     return {QStringLiteral("Kilometerregistratie ") + y,
             {FlowItem::text(QStringLiteral("Kilometerregistratie ") + y, true), FlowItem::text(QString()),
@@ -174,8 +170,8 @@ JaarRapport kosten_rapport(int jaar) {
          next_row(q);) {
         const double bedrag = q.value(4).toDouble();
         totaal += bedrag;
-        tabel << QStringList{q.value(0).toString(), tekst(q.value(1)), tekst(q.value(2)),
-                             tekst(q.value(3)),     fmt_eur(bedrag),   tekst(q.value(5))};
+        tabel << QStringList{q.value(0).toString(), als_tekst(q.value(1)), als_tekst(q.value(2)),
+                             als_tekst(q.value(3)), fmt_eur(bedrag),       als_tekst(q.value(5))};
     }
     return {QStringLiteral("Kostenrapport ") + y,
             {FlowItem::text(QStringLiteral("Kostenrapport ") + y, true), FlowItem::text(QString()),

@@ -81,6 +81,11 @@ void set_disk_sync_for_tests(bool on);
 // throws DbError, so no figure is ever made of part of the rows.
 bool next_row(QSqlQuery& q);
 
+// A stored value as text: NULL (of any column type) as empty text, never "0".
+inline QString als_tekst(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
 // A text to bind as typed: a null QString would bind as NULL, this binds it as empty text.
 inline QVariant bind_text(const QString& s) {
     return QVariant(s.isNull() ? QStringLiteral("") : s);
