@@ -24,10 +24,11 @@ void leeg() {
 
 void kosten(const QString& datum, const QVariant& bedrag, const QVariant& tarief,
             const QVariant& omschrijving = QStringLiteral("Papier")) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, omschrijving, bedrag, btw_tarief) VALUES (?, 'Kantoor', "
-            "?, ?, ?)",
-            {datum, omschrijving, bedrag, tarief});
+    insert_expense({.datum = datum,
+                    .categorie = "Kantoor",
+                    .omschrijving = omschrijving,
+                    .bedrag = bedrag,
+                    .btw_tarief = tarief.isValid() ? tarief : null_text()});
 }
 
 // A sheet's rows below its header, each cell as stored (numbers as numbers, absent cells invalid).

@@ -11,6 +11,7 @@
 #include "core/db.h"
 #include "core/money.h"
 #include "support/dialog_driver.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/xlsx_reader.h"
 
@@ -34,10 +35,12 @@ int document(const QString& type, const QString& nummer, const QString& datum, c
 
 void kosten(const QString& datum, const QString& categorie, const QString& omschrijving, double bedrag,
             const QString& tarief) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief) "
-            "VALUES (?,?,?,?,?,?)",
-            {datum, categorie, omschrijving, "Shell", bedrag, tarief});
+    insert_expense({.datum = datum,
+                    .categorie = categorie,
+                    .omschrijving = omschrijving,
+                    .leverancier = "Shell",
+                    .bedrag = bedrag,
+                    .btw_tarief = tarief});
 }
 
 // Awkward amounts on top of the demo data, so that a sum in another order would differ in its last bit.

@@ -18,9 +18,7 @@ void leeg() {
 }
 
 void kosten(const QString& datum, const QVariant& bedrag, const QVariant& tarief) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
-            {datum, "Overig", bedrag, tarief});
+    insert_expense({.datum = datum, .bedrag = bedrag, .btw_tarief = tarief.isValid() ? tarief : null_text()});
 }
 
 } // namespace

@@ -27,9 +27,7 @@ void leeg() {
 }
 
 void kosten(const QString& datum, double bedrag, const QString& tarief) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
-            {datum, "Overig", bedrag, tarief});
+    insert_expense({.datum = datum, .bedrag = bedrag, .btw_tarief = tarief});
 }
 
 // The box row whose text is tekst, or nullptr.

@@ -21,8 +21,7 @@ namespace {
 const QDate VANDAAG(2024, 6, 15); // a Saturday; its week runs from Monday 10 to Sunday 16 June
 
 void kosten(const QString& datum, const QVariant& bedrag) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, bedrag) VALUES (?, 'Overig', ?)", {datum, bedrag});
+    insert_expense({.datum = datum, .bedrag = bedrag});
 }
 
 void bankregel(const QVariant& bedrag, const QVariant& gekoppeld_id, const QVariant& soort) {

@@ -24,10 +24,12 @@ void leeg() {
 
 void kosten(const QString& datum, const QVariant& bedrag, const QVariant& leverancier = QVariant(),
             const QVariant& omschrijving = QStringLiteral("Papier")) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, betaalwijze) "
-            "VALUES (?, 'Kantoor', ?, ?, ?, 'pin')",
-            {datum, omschrijving, leverancier, bedrag});
+    insert_expense({.datum = datum,
+                    .categorie = "Kantoor",
+                    .omschrijving = omschrijving,
+                    .leverancier = leverancier.isValid() ? leverancier : null_text(),
+                    .bedrag = bedrag,
+                    .betaalwijze = "pin"});
 }
 
 void rit(const QString& datum, const QVariant& km, const QVariant& vergoeding,

@@ -29,10 +29,12 @@ void leeg() {
 
 void kosten(const QString& datum, const QVariant& bedrag, const QVariant& tarief,
             const QString& categorie = "Kantoor", const QVariant& leverancier = QVariant()) {
-    Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief) "
-            "VALUES (?, ?, 'Papier', ?, ?, ?)",
-            {datum, categorie, leverancier, bedrag, tarief});
+    insert_expense({.datum = datum,
+                    .categorie = categorie,
+                    .omschrijving = "Papier",
+                    .leverancier = leverancier.isValid() ? leverancier : null_text(),
+                    .bedrag = bedrag,
+                    .btw_tarief = tarief.isValid() ? tarief : null_text()});
 }
 
 // The members of a ZIP file in their stored order, read with libzip itself.

@@ -25,8 +25,10 @@ void leeg_maken() {
 }
 
 void kosten(const QString& datum, const QString& cat, const QVariant& bedrag, const QVariant& tarief) {
-    get_db().exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES (?,?,?,?)",
-                  {datum, cat, bedrag, tarief});
+    insert_expense({.datum = datum,
+                    .categorie = cat,
+                    .bedrag = bedrag,
+                    .btw_tarief = tarief.isValid() ? tarief : null_text()});
 }
 
 void rit(const QString& datum, const QVariant& vergoeding) {

@@ -10,6 +10,7 @@
 #include "purchases/ui/kosten_page.h"
 #include "support/dialog_driver.h"
 #include "support/table_clicks.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -21,17 +22,16 @@
 #include <QtTest>
 
 namespace {
-QVariant null_text() {
-    return QVariant(QMetaType(QMetaType::QString));
-}
-
 int add_kosten(const QVariant& datum, const QVariant& cat, double bedrag, const QVariant& tarief = "21%",
                const QVariant& betaalwijze = "pin", int aftrekbaar = 1, const QVariant& omschrijving = "x") {
-    Db db = get_db();
-    return int(
-        db.insert("INSERT INTO kosten (datum, categorie, omschrijving, leverancier, bedrag, btw_tarief, "
-                  "betaalwijze, aftrekbaar) VALUES (?,?,?,?,?,?,?,?)",
-                  {datum, cat, omschrijving, "Shell", bedrag, tarief, betaalwijze, aftrekbaar}));
+    return insert_expense({.datum = datum,
+                           .categorie = cat,
+                           .omschrijving = omschrijving,
+                           .leverancier = "Shell",
+                           .bedrag = bedrag,
+                           .btw_tarief = tarief.isValid() ? tarief : null_text(),
+                           .betaalwijze = betaalwijze.isValid() ? betaalwijze : null_text(),
+                           .aftrekbaar = aftrekbaar});
 }
 
 QSqlRecord kosten_row(int id) {

@@ -70,11 +70,6 @@ QStringList row_texts(RegisterTable* t, int row) {
     return out;
 }
 
-void set_pattern(const QString& pattern) {
-    Settings s = load_settings();
-    s.set("factuur_format", pattern);
-    save_settings(s);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Template)
@@ -220,7 +215,7 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(QString, reason);
         TestEnv env;
-        if (!pattern.isEmpty()) set_pattern(pattern);
+        if (!pattern.isEmpty()) set_setting("factuur_format", pattern);
         const int a = add_template({.volgende_datum = "2024-06-01"});
         const int b = add_template({.volgende_datum = "2024-05-01"});
         const int before = invoice_count();

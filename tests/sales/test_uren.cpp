@@ -101,11 +101,6 @@ QStringList invoice_lines(int factuur_id) {
     return out;
 }
 
-void set_pattern(const QString& pattern) {
-    Settings s = load_settings();
-    s.set("factuur_format", pattern);
-    save_settings(s);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
@@ -329,7 +324,7 @@ private slots:
         QFETCH(QString, text);
         TestEnv env;
         if (fault == "taken") {
-            set_pattern("VAST");
+            set_setting("factuur_format", "VAST");
             TestDocument d("verkoop", "2024-01-02", {{1, 5.0}});
             d.nummer = "VAST";
             insert_document(d);

@@ -74,6 +74,25 @@ void vul_factuureisen_aan() {
     db.exec("UPDATE klanten SET stad = 'Utrecht' WHERE stad IS NULL OR trim(stad) = ''");
 }
 
+int insert_expense(const TestExpense& e) {
+    Db db = get_db();
+    return int(insert_row(db, "kosten",
+                          {{"datum", e.datum},
+                           {"categorie", e.categorie},
+                           {"omschrijving", e.omschrijving},
+                           {"leverancier", e.leverancier},
+                           {"bedrag", e.bedrag},
+                           {"btw_tarief", e.btw_tarief},
+                           {"betaalwijze", e.betaalwijze},
+                           {"aftrekbaar", e.aftrekbaar}}));
+}
+
+void set_setting(const QString& key, const QString& value) {
+    Settings s = load_settings();
+    s.set(key, value);
+    save_settings(s);
+}
+
 void clear_tables(const QStringList& tables) {
     Db db = get_db();
     for (const QString& table : tables)

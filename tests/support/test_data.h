@@ -53,6 +53,22 @@ struct TestDocument {
 int insert_document(const TestDocument& document);
 int insert_document(Db& db, const TestDocument& document);
 
+// An expense as a test writes it; a value left invalid is not written (the column's default applies).
+struct TestExpense {
+    QVariant datum = {};
+    QVariant categorie = QStringLiteral("Overig");
+    QVariant omschrijving = {};
+    QVariant leverancier = {};
+    QVariant bedrag = {};
+    QVariant btw_tarief = {};
+    QVariant betaalwijze = {};
+    QVariant aftrekbaar = {};
+};
+int insert_expense(const TestExpense& expense);
+
+// Sets one setting in the settings file.
+void set_setting(const QString& key, const QString& value);
+
 // Empties the given tables (names the test spells out itself).
 void clear_tables(const QStringList& tables);
 
