@@ -1,4 +1,5 @@
 #include "sales/ui/aging_page.h"
+#include "core/ui/style.h"
 
 #include "books/ui/statement_widgets.h"
 #include "core/dates.h"
@@ -23,14 +24,13 @@ QFrame* lijst_kaart(const QString& titel, const QString& relatie, const QString&
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
-    layout->addWidget(
-        tekst_label(titel, QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";")));
+    layout->addWidget(lettergrootte(stijlrol(tekst_label(titel), "kop"), 13));
     table = new RegisterTable({"Factuur", "Datum", relatie, "Bedrag", "Dagen open", "Status"});
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table->verticalHeader()->setDefaultSectionSize(39);
     layout->addWidget(table);
     totaal =
-        tekst_label({}, QStringLiteral("font-weight: bold; color: %1; font-size: 12px;").arg(totaal_kleur));
+        lettergrootte(tekst_label({}, QStringLiteral("font-weight: bold; color: %1;").arg(totaal_kleur)), 12);
     layout->addWidget(totaal);
     return card;
 }
