@@ -123,7 +123,8 @@ QWidget* MainWindow::build_sidebar() {
     year_row->addStretch();
     auto* year = new QLabel(QString::number(today().year()));
     year->setObjectName("sidebar_year");
-    year->setStyleSheet("color: " LOOK_GOLD "; font-size: 16px; font-weight: bold;");
+    year->setStyleSheet("color: " LOOK_GOLD "; font-weight: bold;");
+    lettergrootte(year, 16);
     year_row->addWidget(year);
     column->addWidget(year_block);
     return sidebar;

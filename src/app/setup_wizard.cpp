@@ -1,4 +1,5 @@
 #include "app/setup_wizard.h"
+#include "core/ui/style.h"
 
 #include "core/db.h"
 #include "core/db_foutmelding.h"
@@ -99,8 +100,8 @@ SetupWizard::SetupWizard(QWidget* parent) : QDialog(parent) {
     auto* hv = new QVBoxLayout(header);
     hv->setContentsMargins(28, 12, 28, 12);
     step_label_ =
-        text_label({}, "color: " LOOK_GOLD "; font-size: 11px; font-weight: bold; letter-spacing: 1px;");
-    title_label_ = text_label({}, "color: " LOOK_WHITE "; font-size: 18px; font-weight: bold;");
+        lettergrootte(text_label({}, "color: " LOOK_GOLD "; font-weight: bold; letter-spacing: 1px;"), 11);
+    title_label_ = lettergrootte(text_label({}, "color: " LOOK_WHITE "; font-weight: bold;"), 18);
     hv->addWidget(step_label_);
     hv->addWidget(title_label_);
     v->addWidget(header);
@@ -210,8 +211,9 @@ QWidget* SetupWizard::_stap_factuur() {
     row(v, "Factuur format:", 160)
         ->addWidget(
             _field("factuur_format", DEFAULT_FORMAT, settings.value("factuur_format", DEFAULT_FORMAT)), 1);
-    v->addWidget(text_label("  Gebruik {JAAR} en {NR} — bijv. F{JAAR}-{NR} of {JAAR}/{NR}",
-                            "color: " LOOK_TEXT_MUTED "; font-size: 11px;"));
+    v->addWidget(lettergrootte(text_label("  Gebruik {JAAR} en {NR} — bijv. F{JAAR}-{NR} of {JAAR}/{NR}",
+                                          "color: " LOOK_TEXT_MUTED ";"),
+                               11));
     row(v, "Footer factuur:", 160)
         ->addWidget(_field("factuur_footer", {}, settings.value("factuur_footer")), 1);
     v->addStretch(1);
@@ -253,8 +255,9 @@ QWidget* SetupWizard::_stap_stijl() {
     logo->addWidget(logo_label, 1);
     logo->addWidget(upload);
     connect(upload, &QPushButton::clicked, this, &SetupWizard::_logo_uploaden);
-    v->addWidget(text_label("Aanbevolen: PNG met transparante achtergrond, minimaal 300×100px.",
-                            "color: " LOOK_TEXT_MUTED "; font-size: 11px;"));
+    v->addWidget(lettergrootte(text_label("Aanbevolen: PNG met transparante achtergrond, minimaal 300×100px.",
+                                          "color: " LOOK_TEXT_MUTED ";"),
+                               11));
 
     row(v, "App naam (zijbalk):", 160)
         ->addWidget(_field("app_naam", {}, settings.value("app_naam", "Velmora")), 1);
@@ -269,11 +272,11 @@ QWidget* SetupWizard::_stap_klaar() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(32, 16, 32, 16);
     v->setSpacing(8);
-    auto* vink = text_label("✓", "color: " LOOK_GREEN_600 "; font-size: 48px; font-weight: bold;");
+    auto* vink = lettergrootte(text_label("✓", "color: " LOOK_GREEN_600 "; font-weight: bold;"), 48);
     vink->setAlignment(Qt::AlignCenter);
     v->addWidget(vink);
-    auto* kop =
-        text_label("U bent klaar om te starten!", "color: " LOOK_INK "; font-size: 18px; font-weight: bold;");
+    auto* kop = lettergrootte(
+        text_label("U bent klaar om te starten!", "color: " LOOK_INK "; font-weight: bold;"), 18);
     kop->setAlignment(Qt::AlignCenter);
     v->addWidget(kop);
     for (const char* line : {"Uw boekhoudprogramma staat ingesteld en klaar voor gebruik.",
@@ -296,9 +299,10 @@ QWidget* SetupWizard::_stap_klaar() {
                              "color: " LOOK_AMBER_800 ";"));
     chk_demo = new QCheckBox("Ja, verwijder de voorbeeldgegevens");
     dv->addWidget(chk_demo);
-    dv->addWidget(
+    dv->addWidget(lettergrootte(
         text_label("U kunt dit ook later doen via Instellingen → Backup & Herstel → Alle data wissen.",
-                   "color: " LOOK_TEXT_MUTED "; font-size: 11px;"));
+                   "color: " LOOK_TEXT_MUTED ";"),
+        11));
     v->addWidget(demo_panel);
     const bool demo = only_demo_data();
     chk_demo->setChecked(demo);
@@ -319,14 +323,20 @@ void SetupWizard::_show_step() {
     stack_->setCurrentIndex(step);
     for (int i = 0; i < dots_.size(); ++i) {
         if (i < step) {
-            dots_[i]->setStyleSheet("color: " LOOK_GREEN_600 "; font-size: 16px;");
-            captions_[i]->setStyleSheet("color: " LOOK_GREEN_600 "; font-size: 11px; font-weight: bold;");
+            dots_[i]->setStyleSheet("color: " LOOK_GREEN_600 ";");
+            lettergrootte(dots_[i], 16);
+            captions_[i]->setStyleSheet("color: " LOOK_GREEN_600 "; font-weight: bold;");
+            lettergrootte(captions_[i], 11);
         } else if (i == step) {
-            dots_[i]->setStyleSheet("color: " LOOK_GOLD "; font-size: 20px;");
-            captions_[i]->setStyleSheet("color: " LOOK_INK "; font-size: 11px; font-weight: bold;");
+            dots_[i]->setStyleSheet("color: " LOOK_GOLD ";");
+            lettergrootte(dots_[i], 20);
+            captions_[i]->setStyleSheet("color: " LOOK_INK "; font-weight: bold;");
+            lettergrootte(captions_[i], 11);
         } else {
-            dots_[i]->setStyleSheet("color: " LOOK_BORDER "; font-size: 16px;");
-            captions_[i]->setStyleSheet("color: " LOOK_TEXT_DISABLED "; font-size: 11px;");
+            dots_[i]->setStyleSheet("color: " LOOK_BORDER ";");
+            lettergrootte(dots_[i], 16);
+            captions_[i]->setStyleSheet("color: " LOOK_TEXT_DISABLED ";");
+            lettergrootte(captions_[i], 11);
         }
     }
 }

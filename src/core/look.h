@@ -108,6 +108,22 @@
 #define LOOK_PRINT_ROW_ALT "#f9f9f9"
 #define LOOK_PRINT_LIGHT "#f0f0f0"
 
+// See-through tints of the sign colours for badges and light buttons: the colour at 10-25 % over what lies
+// beneath.
+#define LOOK_GREEN_400_A10 "rgba(74,222,128,0.10)"
+#define LOOK_GREEN_400_A12 "rgba(74,222,128,0.12)"
+#define LOOK_GREEN_400_A20 "rgba(74,222,128,0.20)"
+#define LOOK_AMBER_400_A12 "rgba(251,191,36,0.12)"
+#define LOOK_AMBER_400_A20 "rgba(251,191,36,0.20)"
+#define LOOK_RED_400_A12 "rgba(248,113,113,0.12)"
+#define LOOK_RED_400_A20 "rgba(248,113,113,0.20)"
+#define LOOK_MUTED_A12 "rgba(138,144,168,0.12)"
+#define LOOK_MUTED_A20 "rgba(138,144,168,0.20)"
+#define LOOK_BLUE_400_A12 "rgba(96,165,250,0.12)"
+#define LOOK_BLUE_400_A25 "rgba(96,165,250,0.25)"
+#define LOOK_VIOLET_400_A12 "rgba(167,139,250,0.12)"
+#define LOOK_VIOLET_400_A25 "rgba(167,139,250,0.25)"
+
 // Edges of the colour swatches.
 #define LOOK_SWATCH_EDGE_LIGHT "#888"
 #define LOOK_SWATCH_EDGE_DARK "#444"

@@ -17,26 +17,24 @@ int te_laat_dagen(const QString& iso_date, const QString& status) {
 }
 
 BadgeColors badge_colors(const QString& status) {
-    if (status == QLatin1String("betaald"))
-        return {LOOK_GREEN_400, "rgba(74,222,128,0.12)", "rgba(74,222,128,0.2)"};
+    if (status == QLatin1String("betaald")) return {LOOK_GREEN_400, LOOK_GREEN_400_A12, LOOK_GREEN_400_A20};
     if (status == QLatin1String("openstaand"))
-        return {LOOK_AMBER_400, "rgba(251,191,36,0.12)", "rgba(251,191,36,0.2)"};
-    if (status == QLatin1String("vervallen"))
-        return {LOOK_RED_400, "rgba(248,113,113,0.12)", "rgba(248,113,113,0.2)"};
-    return {LOOK_TEXT_MUTED, "rgba(138,144,168,0.12)", "rgba(138,144,168,0.2)"};
+        return {LOOK_AMBER_400, LOOK_AMBER_400_A12, LOOK_AMBER_400_A20};
+    if (status == QLatin1String("vervallen")) return {LOOK_RED_400, LOOK_RED_400_A12, LOOK_RED_400_A20};
+    return {LOOK_TEXT_MUTED, LOOK_MUTED_A12, LOOK_MUTED_A20};
 }
 
 QString badge_style(const QString& status) {
     const BadgeColors c = badge_colors(status);
     return QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
-                          "padding: 2px 8px; font-size: 11px; font-weight: bold;")
+                          "padding: 2px 8px; font-weight: bold;")
         .arg(c.text, c.background, c.border);
 }
 
 QString te_laat_style() {
     return QStringLiteral("background: " LOOK_RED_100 "; color: " LOOK_RED_600
                           "; border: 1px solid " LOOK_RED_300 "; border-radius: 4px; "
-                          "padding: 1px 6px; font-size: 11px; font-weight: bold;");
+                          "padding: 1px 6px; font-weight: bold;");
 }
 
 QString te_laat_text(int days) {

@@ -4,16 +4,22 @@
 #include "app/startup.h"
 #include "app/velmora_application.h"
 #include "core/db.h"
+#include "core/look.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui/page.h"
 #include "core/ui/style.h"
 #include "support/test_env.h"
 
+#include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -43,7 +49,9 @@ private slots:
     void scale_table_data();
     void scale_table();
     void stored_scale_that_is_no_number_starts_at_one();
-    void style_template_scales_only_base_font();
+    void style_template_scales_every_size();
+    void ui_scale_enlarges_text_of_every_page();
+    void parentless_dialog_keeps_the_look();
     void error_in_event_ends_action_only();
     void start_up_on_empty_data_dir();
     void start_up_stops_on_broken_database();
@@ -215,14 +223,85 @@ void TestMainWindow::stored_scale_that_is_no_number_starts_at_one() {
     QCOMPARE(parse_ui_scale("1.25"), 1.25);
 }
 
-void TestMainWindow::style_template_scales_only_base_font() {
+void TestMainWindow::style_template_scales_every_size() {
     const QString style = scaled_style(1.5);
-    QVERIFY(!style.contains("font-size: 13px"));
-    QVERIFY(style.contains("font-size: 20px"));
-    for (const char* kept : {"font-size: 11px", "font-size: 10px", "font-size: 18px", "font-size: 24px"})
-        QVERIFY2(style.contains(kept), kept);
+    static const QRegularExpression px(QStringLiteral("font-size: *(\\d+)px"));
+    QSet<int> written;
+    for (auto it = px.globalMatch(STYLE_TEMPLATE); it.hasNext();)
+        written << it.next().captured(1).toInt();
+    QVERIFY(written.contains(13) && written.contains(24));
+    QSet<int> scaled;
+    for (auto it = px.globalMatch(style); it.hasNext();)
+        scaled << it.next().captured(1).toInt();
+    for (int n : written)
+        QVERIFY2(scaled.contains(scaled_px(n, 1.5)), qPrintable(QString::number(n)));
+    QVERIFY(!scaled.contains(13));
+    QCOMPARE(scaled_px(13, 1.5), 20);
+    QVERIFY(style.contains(QStringLiteral("QWidget[grootte=\"11\"] { font-size: 16px; }")));
     QVERIFY(STYLE_TEMPLATE.indexOf("QMainWindow, QDialog, QWidget") < STYLE_TEMPLATE.indexOf("QDateEdit {"));
     QVERIFY(STYLE_TEMPLATE.trimmed().endsWith("padding: 2px 6px; }"));
+}
+
+// Every label of the pages below, heading, small print or figure, is larger at 1.5 than at 1.0: sizes of
+// their own included, as the window applies the stored setting.
+void TestMainWindow::ui_scale_enlarges_text_of_every_page() {
+    TestEnv env;
+    _apply_ui_scale(qApp, 1.0);
+    MainWindow w;
+    w.show();
+    const QStringList keys{"dashboard",  "btw",          "grootboek",  "balans",  "rapportages",
+                           "bankimport", "instellingen", "accountant", "voorraad"};
+    QList<std::pair<QPointer<QLabel>, int>> before{
+        {w.topbar_title, QFontInfo(w.topbar_title->font()).pixelSize()}};
+    for (const QString& key : keys) {
+        QVERIFY2(w.pages.contains(key), qPrintable(key));
+        w._nav(key);
+        for (QLabel* l : w.pages.value(key)->findChildren<QLabel*>())
+            if (!l->text().trimmed().isEmpty()) {
+                l->ensurePolished();
+                before.append({l, QFontInfo(l->font()).pixelSize()});
+            }
+    }
+    QVERIFY(before.size() > 2 * keys.size());
+    Settings s = load_settings();
+    s.set("ui_scale", "1.5");
+    save_settings(s);
+    w.apply_settings();
+    int measured = 0;
+    for (const auto& [label, px] : before) {
+        if (!label) continue; // rebuilt by a refresh
+        ++measured;
+        const int now = QFontInfo(label->font()).pixelSize();
+        QVERIFY2(now > px, qPrintable(QStringLiteral("%1: %2 px at 1.5, %3 px at 1.0")
+                                          .arg(label->text().left(40))
+                                          .arg(now)
+                                          .arg(px)));
+    }
+    QVERIFY(measured > 2 * keys.size());
+    _apply_ui_scale(qApp, 1.0);
+}
+
+// A dialog opened without a parent has no window to inherit from: the application's sheet still reaches it.
+void TestMainWindow::parentless_dialog_keeps_the_look() {
+    TestEnv env;
+    _apply_ui_scale(qApp, 1.5);
+    QDialog d;
+    auto* lay = new QVBoxLayout(&d);
+    auto* kop = stijlrol(new QLabel(QStringLiteral("Kop")), "kop");
+    auto* klein = lettergrootte(new QLabel(QStringLiteral("Klein")), 11);
+    auto* veld = new QLineEdit;
+    lay->addWidget(kop);
+    lay->addWidget(klein);
+    lay->addWidget(veld);
+    d.show();
+    QVERIFY(d.styleSheet().isEmpty());
+    QCOMPARE(kop->palette().color(QPalette::WindowText), QColor(LOOK_INK));
+    QVERIFY(kop->font().bold());
+    QCOMPARE(QFontInfo(klein->font()).pixelSize(), scaled_px(11, 1.5));
+    lettergrootte(klein, 20); // once shown, a new size still takes
+    QCOMPARE(QFontInfo(klein->font()).pixelSize(), scaled_px(20, 1.5));
+    QCOMPARE(QFontInfo(veld->font()).pixelSize(), scale_metrics(1.5).font_px);
+    _apply_ui_scale(qApp, 1.0);
 }
 
 void TestMainWindow::error_in_event_ends_action_only() {

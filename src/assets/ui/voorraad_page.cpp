@@ -1,4 +1,5 @@
 #include "assets/ui/voorraad_page.h"
+#include "core/ui/style.h"
 
 #include "assets/ui/voorraad_mutatie_dlg.h"
 #include "assets/voorraad_store.h"
@@ -19,7 +20,7 @@
 namespace {
 constexpr int MUTATIE_KOLOM = 6;
 const QString ROOD = QStringLiteral(LOOK_RED_600);
-const QString TITEL_STIJL = QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";");
+const QString TITEL_STIJL = QStringLiteral("font-weight: bold; color: " LOOK_INK ";");
 
 QColor type_kleur(const QString& type) {
     static const QHash<QString, QString> kleuren{{"inkoop", LOOK_GREEN_600},
@@ -52,7 +53,8 @@ void VoorraadPage::_build() {
     tbl_producten = card_producten->table();
     card_producten->add_title(QStringLiteral("Producten & voorraad"), QStringLiteral(LOOK_INK));
     lbl_laag = new QLabel;
-    lbl_laag->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(ROOD));
+    lbl_laag->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(ROOD));
+    lettergrootte(lbl_laag, 11);
     card_producten->add_control(lbl_laag);
     connect(card_producten, &RegisterCard::rowAction, this, [this](const QString& key, int id) {
         if (key == QLatin1String("mutatie")) _mutatie(id);
@@ -72,6 +74,7 @@ void VoorraadPage::_build() {
     lbl_mutaties = new QLabel(QStringLiteral("Mutaties"));
     lbl_mutaties->setTextFormat(Qt::PlainText);
     lbl_mutaties->setStyleSheet(TITEL_STIJL);
+    lettergrootte(lbl_mutaties, 13);
     kop->addWidget(lbl_mutaties);
     kop->addStretch();
     kolom->addLayout(kop);

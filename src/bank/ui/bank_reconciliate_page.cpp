@@ -1,4 +1,5 @@
 #include "bank/ui/bank_reconciliate_page.h"
+#include "core/ui/style.h"
 
 #include "bank/bank_regel.h"
 #include "bank/koppelen.h"
@@ -74,10 +75,10 @@ void BankReconciliatePage::_build() {
     auto* sl = new QHBoxLayout(stats);
     sl->setContentsMargins(16, 10, 16, 10);
     sl->setSpacing(20);
-    const char* stat_stijl = "font-size: 12px; font-weight: bold; color: " LOOK_INK ";";
-    lbl_totaal = label(QStringLiteral("Totaal: –"), stat_stijl);
-    lbl_gekoppeld = label(QStringLiteral("Gekoppeld: –"), stat_stijl);
-    lbl_ongekoppeld = label(QStringLiteral("Ongekoppeld: –"), stat_stijl);
+    const char* stat_stijl = "font-weight: bold; color: " LOOK_INK ";";
+    lbl_totaal = lettergrootte(label(QStringLiteral("Totaal: –"), stat_stijl), 12);
+    lbl_gekoppeld = lettergrootte(label(QStringLiteral("Gekoppeld: –"), stat_stijl), 12);
+    lbl_ongekoppeld = lettergrootte(label(QStringLiteral("Ongekoppeld: –"), stat_stijl), 12);
     sl->addWidget(lbl_totaal);
     sl->addWidget(lbl_gekoppeld);
     sl->addWidget(lbl_ongekoppeld);
@@ -104,9 +105,10 @@ void BankReconciliatePage::_build() {
     rechts->layout()->addWidget(make_divider());
     kandidaten = _maak_kandidaten();
     rechts->layout()->addWidget(kandidaten);
-    QLabel* noot =
+    QLabel* noot = lettergrootte(
         label(QStringLiteral("Dubbelklik op een factuur om te koppelen aan de geselecteerde bankreegel"),
-              "color: " LOOK_TEXT_MUTED "; font-size: 11px;");
+              "color: " LOOK_TEXT_MUTED ";"),
+        11);
     noot->setContentsMargins(16, 4, 16, 4);
     rechts->layout()->addWidget(noot);
     splitter->addWidget(rechts);

@@ -1,4 +1,5 @@
 #include "bank/ui/bankimport_page.h"
+#include "core/ui/style.h"
 
 #include "bank/bank_export.h"
 #include "bank/bank_import.h"
@@ -48,18 +49,20 @@ void BankimportPage::_build() {
     lay->setContentsMargins(16, 14, 16, 14);
     lay->setSpacing(12);
 
-    lay->addWidget(label(QStringLiteral("Bankafschrift importeren (CSV)"),
-                         "font-size: 13px; font-weight: bold; color: " LOOK_INK ";"));
-    QLabel* note =
+    lay->addWidget(lettergrootte(
+        label(QStringLiteral("Bankafschrift importeren (CSV)"), "font-weight: bold; color: " LOOK_INK ";"),
+        13));
+    QLabel* note = lettergrootte(
         label(QStringLiteral("Importeer een bankafschrift in CSV-formaat. Kolommen: datum, omschrijving, "
                              "bedrag (negatief=uitgave).\nOndersteunde banken: ING, Rabobank, ABN AMRO, "
                              "Triodos, SNS."),
-              "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
+              "color: " LOOK_TEXT_SOFT ";"),
+        11);
     note->setWordWrap(true);
     lay->addWidget(note);
 
     auto* rij = new QHBoxLayout;
-    rij->addWidget(label(QStringLiteral("Bank:"), "color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
+    rij->addWidget(lettergrootte(label(QStringLiteral("Bank:"), "color: " LOOK_TEXT_SOFT ";"), 12));
     bank = new QComboBox;
     bank->addItems(BANK_LAYOUTS());
     bank->setFixedWidth(160);
@@ -77,7 +80,7 @@ void BankimportPage::_build() {
     rij->addWidget(btn_import);
     lay->addLayout(rij);
     // What an import did shows under its button, in sight whatever the length of the list.
-    lbl_status = label({}, "color: " LOOK_TEXT_SOFT "; font-size: 11px;");
+    lbl_status = lettergrootte(label({}, "color: " LOOK_TEXT_SOFT ";"), 11);
     lbl_status->setWordWrap(true);
     lbl_status->setTextFormat(Qt::PlainText);
     lay->addWidget(lbl_status);

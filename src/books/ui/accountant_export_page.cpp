@@ -1,4 +1,5 @@
 #include "books/ui/accountant_export_page.h"
+#include "core/ui/style.h"
 
 #include "books/ui/xaf_export_actie.h"
 #include "core/db_foutmelding.h"
@@ -42,18 +43,20 @@ void AccountantExportPage::_build() {
     auto* v = new QVBoxLayout(card);
     v->setContentsMargins(24, 20, 24, 20);
     v->setSpacing(12);
-    v->addWidget(tekst_label(QStringLiteral("📦 Pakket voor accountant"),
-                             QStringLiteral("font-size: 16px; font-weight: bold; color: " LOOK_INK ";")));
-    v->addWidget(tekst_label(
-        QStringLiteral("Genereert één Excel-bestand met alle tabbladen die een accountant nodig heeft:"),
-        QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;")));
+    v->addWidget(lettergrootte(stijlrol(tekst_label(QStringLiteral("📦 Pakket voor accountant")), "kop"), 16));
+    v->addWidget(lettergrootte(
+        stijlrol(tekst_label(QStringLiteral(
+                     "Genereert één Excel-bestand met alle tabbladen die een accountant nodig heeft:")),
+                 "zacht"),
+        12));
     for (const char* punt :
          {"Journaalposten — alle transacties chronologisch", "Verkoop — alle verkoopfacturen",
           "Inkoop — alle inkoopboekingen", "Kosten — alle kostenregels per categorie",
           "BTW-aangifte — Q1 t/m Q4 samengevat", "Balans — activa en passiva per jaareinde",
           "W&V — winst en verlies overzicht"})
-        v->addWidget(tekst_label(QStringLiteral("  • ") + QString::fromUtf8(punt),
-                                 QStringLiteral("color: " LOOK_TEXT "; font-size: 12px;")));
+        v->addWidget(lettergrootte(tekst_label(QStringLiteral("  • ") + QString::fromUtf8(punt),
+                                               QStringLiteral("color: " LOOK_TEXT ";")),
+                                   12));
     chk_bijlagen = new QCheckBox(QStringLiteral("Bijlagen van het jaar meenemen (een ZIP naast het pakket)"));
     chk_bijlagen->setChecked(true);
     v->addWidget(chk_bijlagen);
@@ -61,12 +64,12 @@ void AccountantExportPage::_build() {
     btn_pakket = new QPushButton(QStringLiteral("📥 Genereer volledig accountantspakket"));
     btn_pakket->setObjectName(QStringLiteral("btn_primary"));
     btn_pakket->setFixedHeight(42);
-    btn_pakket->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    lettergrootte(btn_pakket, 14);
     v->addWidget(btn_pakket);
     v->addSpacing(16);
-    v->addWidget(
-        tekst_label(QStringLiteral("Of exporteer afzonderlijk:"),
-                    QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px; font-weight: bold;")));
+    v->addWidget(lettergrootte(tekst_label(QStringLiteral("Of exporteer afzonderlijk:"),
+                                           QStringLiteral("color: " LOOK_TEXT_SOFT "; font-weight: bold;")),
+                               12));
     auto* rij = new QHBoxLayout;
     rij->setSpacing(8);
     for (const char* naam : {"Journaalposten", "Verkoop", "Kosten", "BTW"}) {

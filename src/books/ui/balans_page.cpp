@@ -1,4 +1,5 @@
 #include "books/ui/balans_page.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/money.h"
@@ -14,7 +15,7 @@
 
 namespace {
 QLabel* info_label(const QString& text) {
-    return tekst_label(text, QStringLiteral("font-size: 11px; color: " LOOK_INK ";"));
+    return lettergrootte(tekst_label(text, QStringLiteral("color: " LOOK_INK ";")), 11);
 }
 } // namespace
 
@@ -70,7 +71,7 @@ void BalansPage::_draw() {
     const Balans& b = *cijfers_;
 
     card_->addWidget(
-        tekst_label(QStringLiteral("Balans"), QStringLiteral("font-size: 18px; font-weight: bold;")));
+        lettergrootte(tekst_label(QStringLiteral("Balans"), QStringLiteral("font-weight: bold;")), 18));
     card_->addWidget(info_label(QStringLiteral("Naam onderneming:  ") + b.bedrijf));
     card_->addWidget(info_label(QStringLiteral("Jaar: ") + QString::number(b.jaar)));
     card_->addWidget(info_label(QStringLiteral("Periode: ") + maand_->currentText()));
@@ -115,12 +116,14 @@ void BalansPage::_draw() {
     card_->addStretch();
 
     if (!b.in_evenwicht) {
-        waarschuwing_ = tekst_label(
-            QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + fmt_eur(b.verschil) +
-                QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"),
-            "color: " LOOK_AMBER_700 "; background: " LOOK_AMBER_TINT "; border: 1px solid " LOOK_AMBER_300
-            "; border-radius: 4px; "
-            "padding: 6px 12px; font-size: 11px;");
+        waarschuwing_ = lettergrootte(
+            tekst_label(
+                QStringLiteral("⚠  Balans niet in evenwicht — verschil: ") + fmt_eur(b.verschil) +
+                    QStringLiteral("  (vaste activa en leningen kunnen niet automatisch worden berekend)"),
+                "color: " LOOK_AMBER_700 "; background: " LOOK_AMBER_TINT
+                "; border: 1px solid " LOOK_AMBER_300 "; border-radius: 4px; "
+                "padding: 6px 12px;"),
+            11);
         waarschuwing_->setWordWrap(true);
         card_->addWidget(waarschuwing_);
     }
@@ -130,11 +133,11 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
                       const QString& rechts_bedrag, Soort soort) {
     auto* row = new QFrame;
     row->setObjectName("balans_row");
-    QString tekst_stijl = "font-size: 12px;";
+    QString tekst_stijl;
     switch (soort) {
     case Soort::Kop:
         row->setStyleSheet("QFrame#balans_row { background: " LOOK_FOREST "; border-radius: 4px; }");
-        tekst_stijl += " color: white; font-weight: bold;";
+        tekst_stijl += " color: " LOOK_WHITE "; font-weight: bold;";
         break;
     case Soort::Groep:
         row->setStyleSheet("QFrame#balans_row { background: " LOOK_ROW_HEADING "; }");
@@ -160,8 +163,8 @@ void BalansPage::_row(const QString& links, const QString& links_bedrag, const Q
         c->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(QLatin1String(kant)));
         auto* cl = new QHBoxLayout(c);
         cl->setContentsMargins(8, 3, 8, 3);
-        cl->addWidget(tekst_label(tekst, tekst_stijl), 1);
-        auto* a = tekst_label(bedrag, tekst_stijl);
+        cl->addWidget(lettergrootte(tekst_label(tekst, tekst_stijl), 12), 1);
+        auto* a = lettergrootte(tekst_label(bedrag, tekst_stijl), 12);
         a->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cl->addWidget(a);
         return c;

@@ -1,4 +1,5 @@
 #include "books/ui/boekjaar_dialog.h"
+#include "core/ui/style.h"
 
 #include "books/boekjaar_afsluiting.h"
 #include "core/ui/dialog_parts.h"
@@ -32,8 +33,8 @@ BoekjaarDialog::BoekjaarDialog(QWidget* parent) : QDialog(parent) {
                             "gearchiveerd. Dit kan niet ongedaan worden gemaakt.");
     warn->setWordWrap(true);
     warn->setStyleSheet("background: " LOOK_AMBER_TINT "; color: " LOOK_AMBER_700
-                        "; border: 1px solid " LOOK_AMBER_300
-                        "; border-radius: 6px; padding: 10px; font-size: 12px;");
+                        "; border: 1px solid " LOOK_AMBER_300 "; border-radius: 6px; padding: 10px;");
+    lettergrootte(warn, 12);
     // Each of its two lines fits whole, so word wrap never leaves a word alone on a line of its own.
     warn->ensurePolished();
     int regel = 0;
@@ -43,7 +44,8 @@ BoekjaarDialog::BoekjaarDialog(QWidget* parent) : QDialog(parent) {
     warn->setMinimumWidth(regel + 2 * (10 + 1) + warn->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 4);
     col->addWidget(warn);
     summary = new QLabel;
-    summary->setStyleSheet("color: " LOOK_TEXT_SOFT "; font-size: 12px;");
+    stijlrol(summary, "zacht");
+    lettergrootte(summary, 12);
     col->addWidget(summary);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

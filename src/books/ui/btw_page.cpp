@@ -1,4 +1,5 @@
 #include "books/ui/btw_page.h"
+#include "core/ui/style.h"
 
 #include "books/ui/aangifte_status_kaart.h"
 #include "core/ui/register_acties.h"
@@ -55,18 +56,20 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
     badge->setFixedWidth(28);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: " LOOK_SLATE_700 "; color: " LOOK_SLATE_400
-                                        "; border-radius: 3px; font-size: 10px; "
+                                        "; border-radius: 3px; "
                                         "font-weight: bold; padding: 1px 4px;"));
+    lettergrootte(badge, 10);
     h->addWidget(badge);
 
-    auto* tekst =
-        tekst_label(r.tekst, QStringLiteral("color: " LOOK_INK "; font-size: 13px;%1")
-                                 .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString()));
+    auto* tekst = lettergrootte(
+        tekst_label(r.tekst, QStringLiteral("color: " LOOK_INK ";%1")
+                                 .arg(r.totaal ? QStringLiteral(" font-weight: bold;") : QString())),
+        13);
     h->addWidget(tekst, 1);
 
     if (r.grondslag) {
-        auto* g =
-            tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: " LOOK_SLATE_500 "; font-size: 12px;"));
+        auto* g = lettergrootte(
+            tekst_label(fmt_eur(*r.grondslag), QStringLiteral("color: " LOOK_SLATE_500 ";")), 12);
         g->setObjectName(QStringLiteral("grondslag"));
         g->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setMinimumWidth(120);
@@ -78,9 +81,9 @@ QFrame* box_rij(const BoxRij& r, const BronOpener& open_bron) {
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setMinimumWidth(100);
     b->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
-            .arg(r.btw.value_or(0) >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600))
-            .arg(r.totaal ? 15 : 13));
+        QStringLiteral("color: %1; font-weight: bold;")
+            .arg(r.btw.value_or(0) >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600)));
+    lettergrootte(b, r.totaal ? 15 : 13);
     h->addWidget(b);
     return row;
 }
@@ -95,9 +98,10 @@ QFrame* kaart(const QString& titel, const QString& kleur, const QList<BoxRij>& r
     auto* header = tekst_label(QStringLiteral("  ") + titel);
     header->setObjectName(QStringLiteral("kaart_titel"));
     header->setFixedHeight(32);
-    header->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 12px; "
+    header->setStyleSheet(QStringLiteral("background: %1; color: " LOOK_WHITE "; font-weight: bold; "
                                          "padding-left: 8px;")
                               .arg(kleur));
+    lettergrootte(header, 12);
     v->addWidget(header);
     v->addWidget(make_divider());
     for (const BoxRij& r : rijen) {
@@ -175,11 +179,14 @@ void BTWPage::_draw() {
     const BtwAangifte& a = *aangifte_;
     const Settings s = load_settings();
 
-    auto* titel = tekst_label(QStringLiteral("OB-Aangifte — ") + a.periode,
-                              QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
+    auto* titel = lettergrootte(tekst_label(QStringLiteral("OB-Aangifte — ") + a.periode,
+                                            QStringLiteral("color: " LOOK_WHITE "; font-weight: bold;")),
+                                15);
     titel->setObjectName(QStringLiteral("aangifte_titel"));
-    auto* bedrijf = tekst_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") + btw_nummer(s),
-                                QStringLiteral("color: " LOOK_SLATE_400 "; font-size: 11px;"));
+    auto* bedrijf =
+        lettergrootte(tekst_label(s.value("bedrijf_naam") + QStringLiteral("  |  BTW: ") + btw_nummer(s),
+                                  QStringLiteral("color: " LOOK_SLATE_400 ";")),
+                      11);
     bedrijf->setObjectName(QStringLiteral("aangifte_bedrijf"));
     content_layout_->addWidget(kop_paneel(QStringLiteral(LOOK_PANEL_DARK), titel, bedrijf));
 
@@ -242,12 +249,14 @@ void BTWPage::_draw() {
          {"–", "Voorbelasting niet aftrekbaar (KOR)", std::nullopt, min(a.kor_voorbelasting), false,
           "kor_voorbelasting"}},
         open_bron));
-    auto* uitleg = tekst_label(
-        QStringLiteral(
-            "Diensten aan ondernemers buiten de EU vallen buiten de Nederlandse btw en staan in geen "
-            "rubriek. Verkopen onder de kleineondernemersregeling (KOR) staan ook in geen rubriek; "
-            "de btw op inkopen in die periode is niet aftrekbaar."),
-        QStringLiteral("color: " LOOK_SLATE_500 "; font-size: 11px;"));
+    auto* uitleg = lettergrootte(
+        tekst_label(
+            QStringLiteral(
+                "Diensten aan ondernemers buiten de EU vallen buiten de Nederlandse btw en staan in geen "
+                "rubriek. Verkopen onder de kleineondernemersregeling (KOR) staan ook in geen rubriek; "
+                "de btw op inkopen in die periode is niet aftrekbaar."),
+            QStringLiteral("color: " LOOK_SLATE_500 ";")),
+        11);
     uitleg->setObjectName(QStringLiteral("buiten_aangifte_uitleg"));
     uitleg->setWordWrap(true);
     content_layout_->addWidget(uitleg);

@@ -1,4 +1,5 @@
 #include "books/ui/dashboard_page.h"
+#include "core/ui/style.h"
 
 #include "books/dashboard_cijfers.h"
 #include "books/winst_verlies_report.h"
@@ -61,20 +62,20 @@ QFrame* tegel(const QString& titel, QLabel*& waarde, QLabel*& sub) {
     auto* v = new QVBoxLayout(f);
     v->setContentsMargins(14, 10, 14, 10);
     v->setSpacing(4);
-    v->addWidget(
-        tekst_label(titel, QStringLiteral("color: " LOOK_TEXT_MUTED
-                                          "; font-size: 10px; font-weight: bold; letter-spacing: 1px;")));
-    waarde = tekst_label(QStringLiteral("€ 0,00"),
-                         QStringLiteral("color: " LOOK_INK "; font-size: 22px; font-weight: bold;"));
-    sub = tekst_label(QStringLiteral("0 facturen"),
-                      QStringLiteral("color: " LOOK_TEXT_MUTED "; font-size: 11px;"));
+    v->addWidget(lettergrootte(
+        tekst_label(titel,
+                    QStringLiteral("color: " LOOK_TEXT_MUTED "; font-weight: bold; letter-spacing: 1px;")),
+        10));
+    waarde = lettergrootte(
+        tekst_label(QStringLiteral("€ 0,00"), QStringLiteral("color: " LOOK_INK "; font-weight: bold;")), 22);
+    sub = lettergrootte(stijlrol(tekst_label(QStringLiteral("0 facturen")), "stil"), 11);
     v->addWidget(waarde);
     v->addWidget(sub);
     return f;
 }
 
 QLabel* titel_label(const QString& tekst) {
-    return tekst_label(tekst, QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";"));
+    return lettergrootte(stijlrol(tekst_label(tekst), "kop"), 13);
 }
 
 // A summary row: the label at the left, the value at the right, both at the row's size.
@@ -84,11 +85,11 @@ QLabel* waarde_rij(QVBoxLayout* into, const QString& label, const QString& kleur
     h->setContentsMargins(0, 8, 0, 8);
     const QString gewicht = vet ? QStringLiteral(" font-weight: bold;") : QString();
     h->addWidget(
-        tekst_label(label, QStringLiteral("color: " LOOK_TEXT "; font-size: %1px;%2").arg(px).arg(gewicht)));
+        lettergrootte(tekst_label(label, QStringLiteral("color: " LOOK_TEXT ";%1").arg(gewicht)), px));
     h->addStretch();
-    auto* waarde = tekst_label(QStringLiteral("€ 0,00"));
-    waarde->setProperty("stijl_basis", QStringLiteral("font-size: %1px;%2").arg(px).arg(gewicht));
-    waarde->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;%3").arg(kleur).arg(px).arg(gewicht));
+    auto* waarde = lettergrootte(tekst_label(QStringLiteral("€ 0,00")), px);
+    waarde->setProperty("stijl_basis", gewicht);
+    waarde->setStyleSheet(QStringLiteral("color: %1;%2").arg(kleur, gewicht));
     h->addWidget(waarde);
     into->addWidget(rij);
     return waarde;
@@ -111,10 +112,11 @@ void DashboardPage::_build() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(20);
 
-    lbl_backup_fout =
+    lbl_backup_fout = lettergrootte(
         tekst_label(QString(), QStringLiteral("color: " LOOK_RED_700 "; background: " LOOK_RED_50
                                               "; border: 1px solid " LOOK_RED_300
-                                              "; border-radius: 6px; padding: 8px; font-size: 12px;"));
+                                              "; border-radius: 6px; padding: 8px;")),
+        12);
     lbl_backup_fout->setWordWrap(true);
     lbl_backup_fout->hide();
     v->addWidget(lbl_backup_fout);
@@ -144,11 +146,10 @@ void DashboardPage::_build() {
 QWidget* DashboardPage::_bank_kaart() {
     QBoxLayout* h = nullptr;
     QFrame* f = kaart(20, 12, 20, 12, 16, h, true);
-    h->addWidget(tekst_label(QStringLiteral("🏦"), QStringLiteral("font-size: 20px;")));
+    h->addWidget(lettergrootte(tekst_label(QStringLiteral("🏦"), QStringLiteral("")), 20));
     auto* v = new QVBoxLayout;
     v->addWidget(naam_label(QStringLiteral("BANKSALDO (geïmporteerd)"), "kpi_label"));
-    lbl_bank = tekst_label(QStringLiteral("€ 0,00"),
-                           QStringLiteral("font-size: 22px; font-weight: bold; color: " LOOK_INK ";"));
+    lbl_bank = lettergrootte(stijlrol(tekst_label(QStringLiteral("€ 0,00")), "kop"), 22);
     v->addWidget(lbl_bank);
     lbl_bank_sub = naam_label(QStringLiteral("Beginsaldo + bankregels"), "kpi_sub");
     v->addWidget(lbl_bank_sub);
@@ -238,8 +239,9 @@ void DashboardPage::refresh() {
 
     lbl_bank->setText(fmt_eur(d.banksaldo));
     lbl_bank->setStyleSheet(
-        QStringLiteral("font-size: 22px; font-weight: bold; color: %1;")
+        QStringLiteral("font-weight: bold; color: %1;")
             .arg(d.banksaldo >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600)));
+    lettergrootte(lbl_bank, 22);
     QString sub = QStringLiteral("Begin: ") + fmt_eur(d.beginsaldo) + QStringLiteral("  +ontvangen: ") +
                   fmt_eur(d.ontvangen) + QStringLiteral("  -inkoop: ") + fmt_eur(d.inkoop_betaald) +
                   QStringLiteral("  -kosten: ") + fmt_eur(d.kosten);

@@ -1,4 +1,5 @@
 #include "books/ui/grootboek_page.h"
+#include "core/ui/style.h"
 
 #include "books/grootboek.h"
 #include "books/ui/grootboek_model.h"
@@ -27,10 +28,10 @@ DateField* datum_veld(const QDate& begin) {
     return d;
 }
 
-const QString TOTAAL_STIJL = QStringLiteral("font-size: 12px; font-weight: bold; color: " LOOK_INK ";");
+const QString TOTAAL_STIJL = QStringLiteral("font-weight: bold; color: " LOOK_INK ";");
 
 QString saldo_stijl(double saldo) {
-    return QStringLiteral("font-size: 13px; font-weight: bold; color: %1;")
+    return QStringLiteral("font-weight: bold; color: %1;")
         .arg(saldo >= 0 ? QStringLiteral(LOOK_GREEN_600) : QStringLiteral(LOOK_RED_600));
 }
 } // namespace
@@ -65,9 +66,9 @@ void GrootboekPage::_build() {
     btn_proefbalans->setFixedHeight(30);
     bar->addWidget(btn_proefbalans);
     bar->addStretch();
-    lbl_ontvangen = tekst_label(QStringLiteral("Ontvangen: –"), TOTAAL_STIJL);
-    lbl_uitgegeven = tekst_label(QStringLiteral("Uitgegeven: –"), TOTAAL_STIJL);
-    lbl_saldo = tekst_label(QStringLiteral("Saldo: –"), saldo_stijl(0));
+    lbl_ontvangen = lettergrootte(tekst_label(QStringLiteral("Ontvangen: –"), TOTAAL_STIJL), 12);
+    lbl_uitgegeven = lettergrootte(tekst_label(QStringLiteral("Uitgegeven: –"), TOTAAL_STIJL), 12);
+    lbl_saldo = lettergrootte(tekst_label(QStringLiteral("Saldo: –"), saldo_stijl(0)), 13);
     bar->addWidget(lbl_ontvangen);
     bar->addWidget(lbl_uitgegeven);
     bar->addWidget(lbl_saldo);

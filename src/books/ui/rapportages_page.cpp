@@ -1,4 +1,5 @@
 #include "books/ui/rapportages_page.h"
+#include "core/ui/style.h"
 
 #include "books/boekhouder_export.h"
 #include "books/jaar_rapporten.h"
@@ -71,11 +72,8 @@ void RapportagesPage::_build() {
         h->setContentsMargins(16, 14, 16, 14);
         h->setSpacing(16);
         auto* tekst = new QVBoxLayout;
-        tekst->addWidget(
-            tekst_label(QString::fromUtf8(titel),
-                        QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";")));
-        QLabel* uitleg = tekst_label(QString::fromUtf8(omschrijving),
-                                     QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
+        tekst->addWidget(lettergrootte(stijlrol(tekst_label(QString::fromUtf8(titel)), "kop"), 13));
+        QLabel* uitleg = lettergrootte(stijlrol(tekst_label(QString::fromUtf8(omschrijving)), "zacht"), 12);
         uitleg->setWordWrap(true); // a narrow window wraps it rather than pushing the button out
         tekst->addWidget(uitleg);
         h->addLayout(tekst, 1);

@@ -2,7 +2,6 @@
 
 #include "core/rekeningen_store.h"
 #include "core/ui/dialog_parts.h"
-#include "core/ui/style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +19,6 @@ RekeningDialog::RekeningDialog(QWidget* parent, std::optional<int> rekening_id)
 }
 
 void RekeningDialog::_build() {
-    setStyleSheet(STYLE);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);

@@ -1,4 +1,5 @@
 #include "books/ui/winst_verlies_page.h"
+#include "core/ui/style.h"
 
 #include "books/ui/bijdragen_dialog.h"
 #include "books/ui/dubbelklik_rij.h"
@@ -60,12 +61,14 @@ void WinstVerliesPage::_draw() {
     inhoud_legen(content_);
     const WinstVerlies& w = *cijfers_;
 
-    content_->addWidget(
-        kop_paneel(QStringLiteral(LOOK_FOREST),
-                   tekst_label(QStringLiteral("Winst & Verlies  —  ") + w.bedrijf,
-                               QStringLiteral("color: white; font-size: 16px; font-weight: bold;")),
-                   tekst_label(QStringLiteral("Periode: ") + w.periode + ' ' + QString::number(w.jaar),
-                               QStringLiteral("color: " LOOK_EMERALD_200 "; font-size: 12px;"))));
+    content_->addWidget(kop_paneel(
+        QStringLiteral(LOOK_FOREST),
+        lettergrootte(tekst_label(QStringLiteral("Winst & Verlies  —  ") + w.bedrijf,
+                                  QStringLiteral("color: " LOOK_WHITE "; font-weight: bold;")),
+                      16),
+        lettergrootte(tekst_label(QStringLiteral("Periode: ") + w.periode + ' ' + QString::number(w.jaar),
+                                  QStringLiteral("color: " LOOK_EMERALD_200 ";")),
+                      12)));
     content_->addSpacing(8);
 
     const auto teken = [](double v) { return v >= 0 ? GROEN : ROOD; };
@@ -105,12 +108,13 @@ QFrame* WinstVerliesPage::_row(const QString& tekst, std::optional<double> bedra
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16 + 20 * level, 4, 16, 4);
     const QString gewicht = stijl == "plain" ? QString() : QStringLiteral(" font-weight: bold;");
-    auto* label = tekst_label(tekst, "font-size: 13px; color: " LOOK_INK ";" + gewicht);
+    auto* label = lettergrootte(tekst_label(tekst, "color: " LOOK_INK ";" + gewicht), 13);
     label->setObjectName("wv_tekst");
     l->addWidget(label, 1);
     auto* amount =
-        tekst_label(bedrag ? fmt_eur(*bedrag) : QString(),
-                    "font-size: 13px;" + gewicht + (kleur.isEmpty() ? QString() : " color: " + kleur + ";"));
+        lettergrootte(tekst_label(bedrag ? fmt_eur(*bedrag) : QString(),
+                                  "" + gewicht + (kleur.isEmpty() ? QString() : " color: " + kleur + ";")),
+                      13);
     amount->setObjectName("wv_bedrag");
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(amount);

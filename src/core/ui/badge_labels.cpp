@@ -1,4 +1,5 @@
 #include "core/ui/badge_labels.h"
+#include "core/ui/style.h"
 
 #include "core/status.h"
 
@@ -10,6 +11,7 @@ QLabel* badge(const QString& status, const QString& /*kind*/) {
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(22);
     label->setStyleSheet(badge_style(status));
+    lettergrootte(label, 11);
     return label;
 }
 
@@ -19,5 +21,6 @@ QLabel* te_laat_badge(const QString& iso_date, const QString& status) {
     auto* label = new QLabel(te_laat_text(days));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(te_laat_style());
+    lettergrootte(label, 11);
     return label;
 }

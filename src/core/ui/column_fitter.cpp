@@ -1,4 +1,5 @@
 #include "core/ui/column_fitter.h"
+#include "core/ui/style.h"
 
 #include "core/ui/register_delegate.h"
 
@@ -115,7 +116,7 @@ ColumnFitter* ColumnFitter::of(QTableView* view, const Options& options) {
 
 int ColumnFitter::heading_width(const QTableView* view, int column) {
     QFont font;
-    font.setPixelSize(11);
+    font.setPixelSize(scaled_px(11, UI_SCALE));
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();

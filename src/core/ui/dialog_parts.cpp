@@ -1,5 +1,6 @@
 #include "core/ui/dialog_parts.h"
 #include "core/look.h"
+#include "core/ui/style.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -17,8 +18,8 @@ QFrame* make_divider() {
 
 QLabel* dialog_heading(const QString& text, int px) {
     auto* heading = new QLabel(text);
-    heading->setStyleSheet(
-        QStringLiteral("font-size: %1px; font-weight: bold; color: " LOOK_INK ";").arg(px));
+    stijlrol(heading, "kop");
+    lettergrootte(heading, px);
     return heading;
 }
 

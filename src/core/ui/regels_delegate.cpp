@@ -1,4 +1,5 @@
 #include "core/ui/regels_delegate.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/amount_field.h"
@@ -38,7 +39,7 @@ const Uiterlijk KNOP_OFFERTE{QColor(LOOK_RED_100), QColor(LOOK_RED_300), QColor(
 const QColor FOCUS_RAND(LOOK_GOLD);
 
 QFont lettertype(QFont f, int px, QFont::Weight gewicht) {
-    f.setPixelSize(px);
+    f.setPixelSize(scaled_px(px, UI_SCALE));
     f.setWeight(gewicht);
     return f;
 }

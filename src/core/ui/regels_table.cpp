@@ -1,4 +1,5 @@
 #include "core/ui/regels_table.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/regels_delegate.h"
@@ -11,7 +12,7 @@ QString stijl(RegelsVorm vorm) {
     // The editors are styled here once, by type: a style sheet per editor would be parsed anew each time.
     const QString invoer =
         QStringLiteral("background:" LOOK_WHITE "; color:" LOOK_INK "; border:1px solid " LOOK_BORDER "; "
-                       "border-radius:4px; padding:%1; font-size:%2px; min-height:0;");
+                       "border-radius:4px; padding:%1; %2 min-height:0;");
     QString s = QStringLiteral(
         "RegelsTable { background:" LOOK_WHITE "; border:none; gridline-color:" LOOK_GRID "; "
         "color:" LOOK_INK "; } "
@@ -20,11 +21,11 @@ QString stijl(RegelsVorm vorm) {
         "QHeaderView::section { padding: 8px 4px; } ");
     if (vorm == RegelsVorm::Factuur)
         return s + QStringLiteral("QLineEdit { %1 } QDoubleSpinBox, QComboBox { %2 }")
-                       .arg(invoer.arg(QStringLiteral("4px 8px")).arg(13),
-                            invoer.arg(QStringLiteral("2px 6px")).arg(13));
+                       .arg(invoer.arg(QStringLiteral("4px 8px"), lettergrootte_stijl(13)),
+                            invoer.arg(QStringLiteral("2px 6px"), lettergrootte_stijl(13)));
     return s + QStringLiteral("QLineEdit, QDoubleSpinBox { %1 } QComboBox { %2 }")
-                   .arg(invoer.arg(QStringLiteral("2px 6px")).arg(12),
-                        invoer.arg(QStringLiteral("2px 6px")).arg(11));
+                   .arg(invoer.arg(QStringLiteral("2px 6px"), lettergrootte_stijl(12)),
+                        invoer.arg(QStringLiteral("2px 6px"), lettergrootte_stijl(11)));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/ui/register_card.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/column_fitter.h"
@@ -75,19 +76,19 @@ RegisterCard::RegisterCard(QWidget* page, QTableView* view, const Look& look)
 
 QLabel* RegisterCard::add_title(const QString& text, const QString& color) {
     QLabel* label =
-        styled_label(text, QStringLiteral("font-size: 13px; font-weight: bold; color: %1;").arg(color));
+        lettergrootte(styled_label(text, QStringLiteral("font-weight: bold; color: %1;").arg(color)), 13);
     header_->insertWidget(left_count_++, label);
     return label;
 }
 
 QLabel* RegisterCard::add_info_label(const QString& text, const QString& color) {
-    QLabel* label = styled_label(text, QStringLiteral("color: %1; font-size: 12px;").arg(color));
+    QLabel* label = lettergrootte(styled_label(text, QStringLiteral("color: %1;").arg(color)), 12);
     header_->insertWidget(left_count_++, label);
     return label;
 }
 
 QLabel* RegisterCard::add_control_label(const QString& text) {
-    QLabel* label = styled_label(text, QStringLiteral("color: " LOOK_TEXT_SOFT "; font-size: 12px;"));
+    QLabel* label = lettergrootte(styled_label(text, QStringLiteral("color: " LOOK_TEXT_SOFT ";")), 12);
     add_control(label);
     return label;
 }

@@ -1,4 +1,5 @@
 #include "core/ui/register_delegate.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/status.h"
@@ -21,14 +22,14 @@ constexpr int BUTTON_MARGIN = 4; // least space between the buttons and the cell
 
 QFont button_font(bool bold) {
     QFont f;
-    f.setPixelSize(11);
+    f.setPixelSize(scaled_px(11, UI_SCALE));
     f.setWeight(bold ? QFont::DemiBold : QFont::Normal);
     return f;
 }
 
 QFont badge_font() {
     QFont f;
-    f.setPixelSize(11);
+    f.setPixelSize(scaled_px(11, UI_SCALE));
     f.setBold(true);
     return f;
 }

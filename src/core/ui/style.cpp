@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +108,10 @@ const QString STYLE_TEMPLATE = QStringLiteral(
     // Fields filled from a text recognition (OCR) stand out until the user has checked them; the
     // property outweighs the type rules below.
     "QWidget[ocr=\"true\"] { background: " LOOK_AMBER_50 "; border: 1px solid " LOOK_AMBER_400 "; }\n"
+    // Labels by role, in place of the same inline sheet in many pages: a heading, a soft and a muted text.
+    "QLabel[rol=\"kop\"] { color: " LOOK_INK "; font-weight: bold; }\n"
+    "QLabel[rol=\"zacht\"] { color: " LOOK_TEXT_SOFT "; }\n"
+    "QLabel[rol=\"stil\"] { color: " LOOK_TEXT_MUTED "; }\n"
     "QMessageBox { background: " LOOK_WHITE "; }\n"
     "QMessageBox QLabel { color: " LOOK_INK "; }\n"
     "QLineEdit, QTextEdit, QPlainTextEdit { color: " LOOK_INK "; background: " LOOK_WHITE
@@ -168,6 +175,10 @@ QString field_buttons() {
 }
 } // namespace
 
+int scaled_px(int px, double scale) {
+    return std::max(7, int(std::nearbyint(scale * px)));
+}
+
 ScaleMetrics scale_metrics(double scale) {
     // Exact halves go to the even neighbour (19.5 gives 20).
     const int fs = std::max(9, int(std::nearbyint(scale * 13.0)));
@@ -177,7 +188,22 @@ ScaleMetrics scale_metrics(double scale) {
 QString scaled_style(double scale) {
     const ScaleMetrics m = scale_metrics(scale);
     QString style = STYLE_TEMPLATE;
-    style.replace(QLatin1String("font-size: 13px"), QStringLiteral("font-size: %1px").arg(m.font_px));
+    // Every size of the sheet follows the scale, not only the base font.
+    static const QRegularExpression px(QStringLiteral("font-size: *(\\d+)px"));
+    QString scaled;
+    qsizetype from = 0;
+    for (auto it = px.globalMatch(style); it.hasNext();) {
+        const QRegularExpressionMatch hit = it.next();
+        scaled += QStringView(style).mid(from, hit.capturedStart() - from);
+        scaled += QStringLiteral("font-size: %1px").arg(scaled_px(hit.captured(1).toInt(), scale));
+        from = hit.capturedEnd();
+    }
+    scaled += QStringView(style).mid(from);
+    style = scaled;
+    // Widgets that name a size of their own (lettergrootte) get it through the sheet, so it scales too.
+    for (int n = LETTER_MIN; n <= LETTER_MAX; ++n)
+        style +=
+            QStringLiteral("QWidget[grootte=\"%1\"] { font-size: %2px; }\n").arg(n).arg(scaled_px(n, scale));
     const QString field =
         QStringLiteral(" { min-height: %1px; color: " LOOK_INK "; background: " LOOK_WHITE "; "
                        "border: 1px solid " LOOK_BORDER "; border-radius: 4px; padding: 1px 6px; }\n")
@@ -211,4 +237,28 @@ double parse_ui_scale(const QString& text) {
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return 1.0;
     return std::clamp(v, UI_SCALES().first(), UI_SCALES().last());
+}
+
+namespace {
+// A property read by the sheet counts only once the widget is polished again; one not polished yet
+// reads it when it is first shown.
+void repolish(QWidget* w) {
+    if (!w->testAttribute(Qt::WA_WState_Polished)) return;
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+} // namespace
+
+void stijlrol_(QWidget* w, const char* rol) {
+    w->setProperty("rol", QLatin1String(rol));
+    repolish(w);
+}
+
+void lettergrootte_(QWidget* w, int px) {
+    w->setProperty("grootte", std::clamp(px, LETTER_MIN, LETTER_MAX));
+    repolish(w);
+}
+
+QString lettergrootte_stijl(int px) {
+    return QStringLiteral("font-size: %1px;").arg(scaled_px(px, UI_SCALE));
 }

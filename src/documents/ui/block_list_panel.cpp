@@ -1,5 +1,6 @@
 #include "documents/ui/block_list_panel.h"
 #include "core/look.h"
+#include "core/ui/style.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,10 +10,10 @@ namespace {
 const QString SELECTED =
     QStringLiteral("QPushButton { background: " LOOK_BLUE_SELECTED "; color: " LOOK_BLUE_600
                    "; border: 1px solid " LOOK_BLUE_SELECTED_BORDER "; border-radius: 5px; "
-                   "text-align: left; font-size: 12px; padding: 0 10px; }");
+                   "text-align: left; padding: 0 10px; }");
 const QString OTHER = QStringLiteral("QPushButton { background: " LOOK_WHITE "; color: " LOOK_TEXT_SOFT
                                      "; border: 1px solid transparent; border-radius: 5px; "
-                                     "text-align: left; font-size: 12px; padding: 0 10px; }");
+                                     "text-align: left; padding: 0 10px; }");
 } // namespace
 
 BlockListPanel::BlockListPanel(const Layout& blocks, QWidget* parent) : QWidget(parent) {
@@ -21,7 +22,8 @@ BlockListPanel::BlockListPanel(const Layout& blocks, QWidget* parent) : QWidget(
     layout_->setSpacing(4);
     auto* heading = new QLabel(QStringLiteral("BLOKKEN"));
     heading->setObjectName(QStringLiteral("blokken_kop"));
-    heading->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: bold; letter-spacing: 2px;"));
+    heading->setStyleSheet(QStringLiteral("font-weight: bold; letter-spacing: 2px;"));
+    lettergrootte(heading, 10);
     layout_->addWidget(heading);
     layout_->addStretch();
     _rebuild(blocks);
@@ -40,6 +42,7 @@ void BlockListPanel::_rebuild(const Layout& blocks) {
         button->setAutoDefault(false);
         button->setFixedHeight(30);
         button->setStyleSheet(OTHER);
+        lettergrootte(button, 12);
         layout_->insertWidget(at++, button);
         connect(button, &QPushButton::clicked, this, [this, id] { select(id); });
         buttons_.emplace_back(id, button);

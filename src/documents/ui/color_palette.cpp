@@ -1,4 +1,5 @@
 #include "documents/ui/color_palette.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/prompts.h"
@@ -29,7 +30,8 @@ ColorPalette::ColorPalette(QWidget* parent) : QWidget(parent), current_(QStringL
     preview_ = new QLabel;
     preview_->setFixedSize(28, 28);
     text_ = new QLabel;
-    text_->setStyleSheet(QStringLiteral("color: " LOOK_TEXT_MUTED "; font-size: 11px;"));
+    stijlrol(text_, "stil");
+    lettergrootte(text_, 11);
     custom_ = new QPushButton(QStringLiteral("+ Eigen kleur"));
     none_ = new QPushButton(QStringLiteral("∅ Geen"));
     for (QPushButton* b : {custom_, none_}) {

@@ -1,4 +1,5 @@
 #include "documents/ui/factuur_designer_dialog.h"
+#include "core/ui/style.h"
 
 #include "core/db.h"
 #include "core/look.h"
@@ -32,9 +33,9 @@ const QString LOOK = QStringLiteral(
     "QDialog { background: " LOOK_GRID "; color: " LOOK_INK "; }\n"
     "QFrame#designer_topbar { background: " LOOK_FIELD "; border-bottom: 1px solid " LOOK_BORDER "; }\n"
     "QLabel { color: " LOOK_TEXT_SOFT "; background: transparent; }\n"
-    "QLabel#designer_titel { color: " LOOK_INK "; font-size: 15px; font-weight: bold; }\n"
+    "QLabel#designer_titel { color: " LOOK_INK "; font-weight: bold; }\n"
     "QLabel#designer_hint { background: " LOOK_GRID "; color: " LOOK_TEXT_MUTED
-    "; font-size: 11px; border-bottom: 1px solid " LOOK_BORDER "; }\n"
+    "; border-bottom: 1px solid " LOOK_BORDER "; }\n"
     "QWidget#designer_blokken { background: " LOOK_WHITE "; border-right: 1px solid " LOOK_BORDER "; }\n"
     "QWidget#designer_eigenschappen_inhoud { background: " LOOK_WHITE "; }\n"
     "QScrollArea#designer_werkvlak { background: " LOOK_HOVER "; border: none; }\n"
@@ -64,7 +65,7 @@ void FactuurDesignerDialog::_build() {
     setMinimumSize(1000, 700);
     setStyleSheet(LOOK);
     QFont font(QStringLiteral("Segoe UI"));
-    font.setPixelSize(13);
+    font.setPixelSize(scaled_px(13, UI_SCALE));
     setFont(font);
     undo_ = new QUndoStack(this);
 
@@ -80,6 +81,7 @@ void FactuurDesignerDialog::_build() {
     bar->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Factuur Template Designer"));
     title->setObjectName(QStringLiteral("designer_titel"));
+    lettergrootte(title, 15);
     bar->addWidget(title);
     bar->addStretch();
     auto button = [bar](const QString& text, const QString& name) {
@@ -104,6 +106,7 @@ void FactuurDesignerDialog::_build() {
         "  ↕ Sleep blokken • ↔ Versleep het formaat met het blauwe hoekje • Klik een blok voor opties"));
     hint->setObjectName(QStringLiteral("designer_hint"));
     hint->setFixedHeight(26);
+    lettergrootte(hint, 11);
     root->addWidget(hint);
 
     auto* body = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "documents/ui/properties_panel.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/decimal_field.h"
@@ -52,7 +53,7 @@ void PropertiesPanel::_build() {
     // Groups and palettes show the panel's white through them, whatever the program's style sheet.
     setStyleSheet(QStringLiteral(
         "QGroupBox, ColorPalette { background: transparent; } QCheckBox { background: " LOOK_WHITE "; } "
-        "QGroupBox { color: " LOOK_INK "; font-size: 11px; font-weight: bold; letter-spacing: 1px; "
+        "QGroupBox { color: " LOOK_INK "; font-weight: bold; letter-spacing: 1px; "
         "border: 1px solid " LOOK_DARK_BORDER
         "; border-radius: 6px; margin-top: 14px; padding: 8px 2px 2px 2px; } "
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; } "
@@ -67,7 +68,8 @@ void PropertiesPanel::_build() {
     title_->setObjectName(QStringLiteral("prop_titel"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_INK ";"));
+    stijlrol(title_, "kop");
+    lettergrootte(title_, 13);
     layout->addWidget(title_);
     layout->addWidget(make_divider());
 

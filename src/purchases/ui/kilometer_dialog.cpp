@@ -1,4 +1,5 @@
 #include "purchases/ui/kilometer_dialog.h"
+#include "core/ui/style.h"
 
 #include "core/clock.h"
 #include "core/look.h"
@@ -53,8 +54,8 @@ void KilometerDialog::_build() {
     outer->addLayout(grid);
 
     lbl_vergoeding = new QLabel;
-    lbl_vergoeding->setStyleSheet(
-        QStringLiteral("font-weight: bold; font-size: 13px; color: " LOOK_GOLD ";"));
+    lbl_vergoeding->setStyleSheet(QStringLiteral("font-weight: bold; color: " LOOK_GOLD ";"));
+    lettergrootte(lbl_vergoeding, 13);
     outer->addWidget(lbl_vergoeding);
     add_dialog_buttons(this, outer, &KilometerDialog::_save);
 

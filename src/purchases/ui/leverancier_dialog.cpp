@@ -4,7 +4,6 @@
 #include "core/look.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/land_combo.h"
-#include "core/ui/style.h"
 #include "purchases/leveranciers_store.h"
 #include "purchases/ui/vies_check_fields.h"
 
@@ -25,7 +24,6 @@ LeverancierDialog::LeverancierDialog(QWidget* parent, std::optional<int> leveran
 }
 
 void LeverancierDialog::_build() {
-    setStyleSheet(STYLE);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
@@ -35,7 +33,8 @@ void LeverancierDialog::_build() {
     auto field = [](const QString& placeholder) { return line_edit(placeholder, 28); };
 
     inp_naam = field(QStringLiteral("Verplicht"));
-    inp_naam->setStyleSheet(QStringLiteral("font-weight: bold; color: " LOOK_INK "; background: white;"));
+    inp_naam->setStyleSheet(
+        QStringLiteral("font-weight: bold; color: " LOOK_INK "; background: " LOOK_WHITE ";"));
     inp_email = field(QStringLiteral("info@leverancier.nl"));
     inp_telefoon = field({});
     inp_kvk = field(QStringLiteral("KvK-nummer"));
@@ -53,9 +52,9 @@ void LeverancierDialog::_build() {
     cmb_termijn->setFixedHeight(28);
     cmb_termijn->addItems(BETALINGSTERMIJNEN());
     cmb_termijn->setStyleSheet(QStringLiteral(
-        "QComboBox { color: " LOOK_INK "; background: white; border: 1px solid " LOOK_BORDER
+        "QComboBox { color: " LOOK_INK "; background: " LOOK_WHITE "; border: 1px solid " LOOK_BORDER
         "; border-radius: 4px; "
-        "padding: 2px 6px; } QComboBox QAbstractItemView { color: " LOOK_INK "; background: white; "
+        "padding: 2px 6px; } QComboBox QAbstractItemView { color: " LOOK_INK "; background: " LOOK_WHITE "; "
         "selection-background-color: " LOOK_BLUE_TINT "; }"));
 
     constexpr int label_width = 110;

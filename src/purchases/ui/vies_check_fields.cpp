@@ -1,4 +1,5 @@
 #include "purchases/ui/vies_check_fields.h"
+#include "core/ui/style.h"
 
 #include "core/look.h"
 #include "core/ui/bezig_wachten.h"
@@ -15,7 +16,8 @@ QPushButton* make_vies_button() {
     b->setToolTip(QStringLiteral("BTW-nummer valideren via EU VIES"));
     b->setStyleSheet(QStringLiteral("QPushButton { background: " LOOK_BLUE_TINT "; color: " LOOK_BLUE_600
                                     "; border: 1px solid " LOOK_BLUE_TINT_BORDER "; "
-                                    "border-radius: 4px; font-size: 11px; font-weight: 600; }"));
+                                    "border-radius: 4px; font-weight: 600; }"));
+    lettergrootte(b, 11);
     return b;
 }
 

@@ -1,4 +1,5 @@
 #include "sales/ui/aging_page.h"
+#include "core/ui/style.h"
 
 #include "core/dates.h"
 #include "core/look.h"

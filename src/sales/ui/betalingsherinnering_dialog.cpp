@@ -1,9 +1,11 @@
 #include "sales/ui/betalingsherinnering_dialog.h"
+#include "core/ui/style.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/db_foutmelding.h"
+#include "core/look.h"
 #include "core/money.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -55,7 +57,8 @@ void BetalingsherinneringDialog::_build() {
 
     tekst = new QPlainTextEdit;
     tekst->setMinimumHeight(320);
-    tekst->setStyleSheet(QStringLiteral("background: white; font-size: 12px;"));
+    tekst->setStyleSheet(QStringLiteral("background: " LOOK_WHITE ";"));
+    lettergrootte(tekst, 12);
     layout->addWidget(tekst, 1);
 
     auto* knoppen = new QHBoxLayout;

@@ -10,7 +10,6 @@
 #include "core/ui/date_field.h"
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
-#include "core/ui/style.h"
 #include "sales/creditnotas_store.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/document_regels.h"
@@ -26,7 +25,6 @@ CreditnotaDialog::CreditnotaDialog(QWidget* parent, std::optional<int> id)
     : QDialog(parent), creditnota_id(id) {
     setWindowTitle(id ? QStringLiteral("Creditnota bewerken") : QStringLiteral("Nieuwe creditnota"));
     setMinimumSize(700, 560);
-    setStyleSheet(STYLE);
     _build();
     if (id) {
         _load_cn();

@@ -1,4 +1,5 @@
 #include "sales/ui/document_regels.h"
+#include "core/ui/style.h"
 
 #include "core/document_totalen.h"
 #include "core/look.h"
@@ -12,7 +13,7 @@ DocumentRegels::DocumentRegels(QWidget* dialog, QBoxLayout* into, const QString&
                                const QString& begin_tekst)
     : QObject(dialog) {
     auto* kop = new QLabel(QStringLiteral("Regels"));
-    kop->setStyleSheet(QStringLiteral("font-weight:bold; color:" LOOK_INK ";"));
+    stijlrol(kop, "kop");
     into->addWidget(kop);
 
     tabel = new RegelsTable(RegelsVorm::Offerte);
@@ -30,7 +31,8 @@ DocumentRegels::DocumentRegels(QWidget* dialog, QBoxLayout* into, const QString&
 
     lbl_totaal = new QLabel(begin_tekst);
     lbl_totaal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_totaal->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; color:%1;").arg(kleur));
+    lbl_totaal->setStyleSheet(QStringLiteral("font-weight:bold; color:%1;").arg(kleur));
+    lettergrootte(lbl_totaal, 14);
     into->addWidget(lbl_totaal);
 }
 

@@ -51,7 +51,8 @@ const QStringList STATUSSEN{"openstaand", "betaald", "vervallen"};
 
 QLabel* veld_label(const QString& text) {
     auto* l = new QLabel(text);
-    l->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_SOFT "; font-size:12px;"));
+    l->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_SOFT ";"));
+    lettergrootte(l, 12);
     return l;
 }
 
@@ -62,17 +63,18 @@ DateField* datum_veld(const QDate& date) {
     return d;
 }
 
-QPushButton* knop(const QString& text, const QString& style, int height) {
+QPushButton* knop(const QString& text, const QString& style, int height, int px) {
     auto* b = new QPushButton(text);
     b->setFixedHeight(height);
     b->setStyleSheet(style);
+    lettergrootte(b, px);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
 QString bijlage_knop_stijl(const char* bg, const char* fg, const char* border, bool bold) {
     return QStringLiteral("QPushButton { background:%1; color:%2; border:1px solid %3; border-radius:4px; "
-                          "font-size:11px; padding:0 8px; %4 }")
+                          "padding:0 8px; %4 }")
         .arg(QLatin1String(bg), QLatin1String(fg), QLatin1String(border),
              bold ? QStringLiteral("font-weight:600;") : QString());
 }
@@ -87,7 +89,6 @@ FactuurDialog::FactuurDialog(QWidget* parent, const QString& type, std::optional
     : QDialog(parent), ftype(is_inkoop_type(type) ? QStringLiteral("inkoop") : type), factuur_id(id) {
     setWindowTitle(id ? QStringLiteral("Factuur bewerken") : QStringLiteral("Nieuwe factuur"));
     setMinimumSize(720, 600);
-    setStyleSheet(STYLE);
     _build();
     if (soort_combo && type == INKOOP_CREDITNOTA) soort_combo->setCurrentIndex(1);
     // Never smaller than the content: a fixed minimum alone would let the rows overlap.
@@ -102,7 +103,8 @@ void FactuurDialog::_build() {
     lay->setSpacing(16);
 
     auto* titel = new QLabel(inkoop ? QStringLiteral("Inkoopboeking") : QStringLiteral("Verkoopfactuur"));
-    titel->setStyleSheet(QStringLiteral("font-size:20px; font-weight:bold; color:" LOOK_INK ";"));
+    stijlrol(titel, "kop");
+    lettergrootte(titel, 20);
     lay->addWidget(titel);
 
     auto* grid = new QGridLayout;
@@ -115,8 +117,8 @@ void FactuurDialog::_build() {
             knop(QStringLiteral("+ Nieuw"),
                  QStringLiteral("QPushButton { background:" LOOK_BLUE_TINT "; color:" LOOK_BLUE_600
                                 "; border:1px solid " LOOK_BLUE_TINT_BORDER "; "
-                                "border-radius:5px; font-size:11px; font-weight:bold; }"),
-                 30);
+                                "border-radius:5px; font-weight:bold; }"),
+                 30, 11);
         btn_nieuwe_leverancier->setFixedWidth(70);
         connect(btn_nieuwe_leverancier, &QPushButton::clicked, this, &FactuurDialog::_nieuwe_leverancier);
         rij->addWidget(leverancier_combo, 1);
@@ -197,16 +199,17 @@ void FactuurDialog::_build() {
         rij->addWidget(lbl_bijlage, 1);
         btn_uploaden =
             knop(QStringLiteral("📎 Uploaden"),
-                 bijlage_knop_stijl(LOOK_BLUE_TINT, LOOK_BLUE_600, LOOK_BLUE_TINT_BORDER, true), 26);
+                 bijlage_knop_stijl(LOOK_BLUE_TINT, LOOK_BLUE_600, LOOK_BLUE_TINT_BORDER, true), 26, 11);
         btn_openen = knop(QStringLiteral("Openen"),
-                          bijlage_knop_stijl(LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, false), 26);
+                          bijlage_knop_stijl(LOOK_SLATE_100, LOOK_SLATE_700, LOOK_SLATE_300, false), 26, 11);
         btn_importeer = knop(QStringLiteral("Importeer uit PDF"),
-                             bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26);
+                             bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26, 11);
         connect(btn_uploaden, &QPushButton::clicked, this, &FactuurDialog::_uploaden);
         connect(btn_openen, &QPushButton::clicked, this, &FactuurDialog::_openen);
         connect(btn_importeer, &QPushButton::clicked, this, &FactuurDialog::_importeer_pdf);
-        btn_importeer_ubl = knop(QStringLiteral("Importeer e-factuur"),
-                                 bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26);
+        btn_importeer_ubl =
+            knop(QStringLiteral("Importeer e-factuur"),
+                 bijlage_knop_stijl(LOOK_GREEN_50, LOOK_GREEN_600, LOOK_GREEN_200, true), 26, 11);
         connect(btn_importeer_ubl, &QPushButton::clicked, this, [this] { _importeer_efactuur(); });
         // Only a choice the user makes counts: loading and filling the list do not.
         connect(leverancier_combo, &QComboBox::activated, this, [this] { leverancier_gekozen_ = true; });
@@ -256,13 +259,13 @@ void FactuurDialog::_build() {
     lbl_totaal = new QLabel;
     // The labels are padded with spaces; a fixed-pitch font lines the amounts up.
     const QString vast = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    lbl_subtotaal->setStyleSheet(
-        QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:13px; font-family:'%1';").arg(vast));
-    lbl_btw->setStyleSheet(
-        QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:13px; font-family:'%1';").arg(vast));
+    lbl_subtotaal->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-family:'%1';").arg(vast));
+    lettergrootte(lbl_subtotaal, 13);
+    lbl_btw->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-family:'%1';").arg(vast));
+    lettergrootte(lbl_btw, 13);
     lbl_totaal->setStyleSheet(
-        QStringLiteral("color:" LOOK_GOLD_BRIGHT "; font-size:16px; font-weight:bold; font-family:'%1';")
-            .arg(vast));
+        QStringLiteral("color:" LOOK_GOLD_BRIGHT "; font-weight:bold; font-family:'%1';").arg(vast));
+    lettergrootte(lbl_totaal, 16);
     tl->addWidget(lbl_subtotaal);
     tl->addWidget(lbl_btw);
     tl->addWidget(lbl_totaal);
@@ -274,25 +277,24 @@ void FactuurDialog::_build() {
     lay->addWidget(notities);
 
     auto* knoppen = new QHBoxLayout;
-    btn_pdf =
-        knop(QStringLiteral("📄  PDF opslaan"),
-             QStringLiteral("QPushButton { background:rgba(96,165,250,0.12); color:" LOOK_BLUE_400 "; "
-                            "border:1px solid rgba(96,165,250,0.25); border-radius:6px; font-size:13px; "
-                            "padding:0 12px; }"),
-             36);
+    btn_pdf = knop(QStringLiteral("📄  PDF opslaan"),
+                   QStringLiteral("QPushButton { background:" LOOK_BLUE_400_A12 "; color:" LOOK_BLUE_400 "; "
+                                  "border:1px solid " LOOK_BLUE_400_A25 "; border-radius:6px; "
+                                  "padding:0 12px; }"),
+                   36, 13);
     btn_print =
         knop(QStringLiteral("🖨  Afdrukken"),
-             QStringLiteral("QPushButton { background:rgba(74,222,128,0.10); color:" LOOK_GREEN_400 "; "
-                            "border:1px solid rgba(74,222,128,0.20); border-radius:6px; font-size:13px; "
+             QStringLiteral("QPushButton { background:" LOOK_GREEN_400_A10 "; color:" LOOK_GREEN_400 "; "
+                            "border:1px solid " LOOK_GREEN_400_A20 "; border-radius:6px; "
                             "padding:0 12px; }"),
-             36);
+             36, 13);
     if (!inkoop) {
         btn_ubl =
             knop(QStringLiteral("📤 UBL"),
-                 QStringLiteral("QPushButton { background:rgba(167,139,250,0.12); color:" LOOK_VIOLET_700
-                                "; border:1px solid rgba(167,139,250,0.25); border-radius:6px; "
-                                "font-size:13px; padding:0 12px; }"),
-                 36);
+                 QStringLiteral("QPushButton { background:" LOOK_VIOLET_400_A12 "; color:" LOOK_VIOLET_700
+                                "; border:1px solid " LOOK_VIOLET_400_A25 "; border-radius:6px; "
+                                "padding:0 12px; }"),
+                 36, 13);
         btn_ubl->hide();
         connect(btn_ubl, &QPushButton::clicked, this, [this] {
             if (factuur_id) factuur_ubl_opslaan(this, *factuur_id);
@@ -423,13 +425,16 @@ void FactuurDialog::_toon_bijlage() {
     if (!nieuw && bijlage_naam_.isEmpty() && !pad.isEmpty()) {
         // Taken from a path that was gone when attachments moved into the administration.
         lbl_bijlage->setText(QStringLiteral("Niet gevonden: ") + QDir::toNativeSeparators(pad));
-        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:12px;"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED ";"));
+        lettergrootte(lbl_bijlage, 12);
     } else if (pad.isEmpty() && bijlage_naam_.isEmpty()) {
         lbl_bijlage->setText(QStringLiteral("Geen bijlage"));
-        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED "; font-size:12px;"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_TEXT_MUTED ";"));
+        lettergrootte(lbl_bijlage, 12);
     } else {
         lbl_bijlage->setText(nieuw ? QFileInfo(pad).fileName() : bijlage_naam_);
-        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_BLUE_600 "; font-size:12px;"));
+        lbl_bijlage->setStyleSheet(QStringLiteral("color:" LOOK_BLUE_600 ";"));
+        lettergrootte(lbl_bijlage, 12);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/land_combo.h"
 #include "core/ui/prompts.h"
-#include "core/ui/style.h"
 #include "purchases/ui/vies_check_fields.h"
 #include "sales/klanten_store.h"
 
@@ -27,7 +26,6 @@ KlantDialog::KlantDialog(QWidget* parent, std::optional<int> klant_id)
 }
 
 void KlantDialog::_build() {
-    setStyleSheet(STYLE);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);

@@ -6,7 +6,6 @@
 #include "core/ui/dialog_parts.h"
 #include "core/ui/prompts.h"
 #include "core/ui/regels_table.h"
-#include "core/ui/style.h"
 #include "sales/offertes_store.h"
 #include "sales/ui/document_regels.h"
 #include "sales/ui/document_velden.h"
@@ -20,7 +19,6 @@
 OfferteDialog::OfferteDialog(QWidget* parent, std::optional<int> id) : QDialog(parent), offerte_id(id) {
     setWindowTitle(id ? QStringLiteral("Offerte bewerken") : QStringLiteral("Nieuwe offerte"));
     setMinimumSize(700, 560);
-    setStyleSheet(STYLE);
     _build();
     if (id) {
         _load();

@@ -1,4 +1,5 @@
 #include "sales/ui/periodieke_facturen_page.h"
+#include "core/ui/style.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -41,10 +42,11 @@ void PeriodiekeFacturenPage::_build() {
 
     btn_aanmaken = new QPushButton(QStringLiteral("⚡ Aanmaken vervallen"));
     btn_aanmaken->setFixedHeight(30);
-    btn_aanmaken->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " LOOK_YELLOW_100 "; color: " LOOK_YELLOW_800 "; border: 1px "
-        "solid " LOOK_YELLOW_300 "; border-radius: 4px; font-size: 12px; "
-        "font-weight: 600; padding: 0 12px; }"));
+    btn_aanmaken->setStyleSheet(QStringLiteral("QPushButton { background: " LOOK_YELLOW_100
+                                               "; color: " LOOK_YELLOW_800 "; border: 1px "
+                                               "solid " LOOK_YELLOW_300 "; border-radius: 4px; "
+                                               "font-weight: 600; padding: 0 12px; }"));
+    lettergrootte(btn_aanmaken, 12);
     card->add_control(btn_aanmaken);
     btn_nieuw = card->add_primary_button(QStringLiteral("+ Nieuwe sjabloon"), 30);
 

@@ -4,7 +4,6 @@
 #include "core/money.h"
 #include "core/ui/amount_field.h"
 #include "core/ui/dialog_parts.h"
-#include "core/ui/style.h"
 #include "sales/producten_store.h"
 
 #include <QComboBox>
@@ -24,7 +23,6 @@ ProductDialog::ProductDialog(QWidget* parent, std::optional<int> product_id)
 }
 
 void ProductDialog::_build() {
-    setStyleSheet(STYLE);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);

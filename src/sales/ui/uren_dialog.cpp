@@ -1,4 +1,5 @@
 #include "sales/ui/uren_dialog.h"
+#include "core/ui/style.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -60,8 +61,8 @@ void UrenDialog::_build() {
     outer->addWidget(factureerbaar);
 
     lbl_totaal = new QLabel;
-    lbl_totaal->setStyleSheet(
-        QStringLiteral("font-size: 13px; font-weight: bold; color: " LOOK_GREEN_600 ";"));
+    lbl_totaal->setStyleSheet(QStringLiteral("font-weight: bold; color: " LOOK_GREEN_600 ";"));
+    lettergrootte(lbl_totaal, 13);
     outer->addWidget(lbl_totaal);
     _update_totaal();
 

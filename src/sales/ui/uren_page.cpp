@@ -1,4 +1,5 @@
 #include "sales/ui/uren_page.h"
+#include "core/ui/style.h"
 
 #include "core/dates.h"
 #include "core/look.h"
@@ -33,7 +34,7 @@ QFrame* card_frame(QWidget* page) {
 // "Bewerk" and "Wis" with 6 px inside at each side, in the row buttons' own font.
 RowButton smal(RowButton b) {
     QFont f;
-    f.setPixelSize(11);
+    f.setPixelSize(scaled_px(11, UI_SCALE));
     f.setWeight(QFont::DemiBold);
     b.width = QFontMetrics(f).horizontalAdvance(b.text) + 2 * BUTTON_PADDING + 2;
     return b;
@@ -89,10 +90,11 @@ void UrenPage::_build() {
     bar->addStretch();
     btn_factuur = new QPushButton(QStringLiteral("📄 Naar factuur"));
     btn_factuur->setFixedHeight(30);
-    btn_factuur->setStyleSheet(
-        QStringLiteral("QPushButton { background: " LOOK_GREEN_100 "; color: " LOOK_GREEN_700 "; border: 1px "
-                       "solid " LOOK_GREEN_300 "; border-radius: 4px; font-size: 12px; "
-                       "font-weight: 600; padding: 0 12px; }"));
+    btn_factuur->setStyleSheet(QStringLiteral("QPushButton { background: " LOOK_GREEN_100
+                                              "; color: " LOOK_GREEN_700 "; border: 1px "
+                                              "solid " LOOK_GREEN_300 "; border-radius: 4px; "
+                                              "font-weight: 600; padding: 0 12px; }"));
+    lettergrootte(btn_factuur, 12);
     bar->addWidget(btn_factuur);
     btn_nieuw = new QPushButton(QStringLiteral("+ Uren registreren"));
     btn_nieuw->setObjectName(QStringLiteral("btn_primary"));
@@ -157,7 +159,7 @@ void UrenPage::refresh() {
     table->setRowCount(int(rijen.size()));
     const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
     QFont status_font = table->font();
-    status_font.setPixelSize(11);
+    status_font.setPixelSize(scaled_px(11, UI_SCALE));
     for (int r = 0; r < rijen.size(); ++r) {
         const UrenRij& u = rijen.at(r);
         // Only billable entries that were not invoiced yet can be ticked.

@@ -64,7 +64,8 @@ QFrame* card(const QString& title, QVBoxLayout*& body) {
     body->setContentsMargins(18, 14, 18, 14);
     body->setSpacing(8);
     auto* h = new QLabel(title);
-    h->setStyleSheet("font-size: 13px; font-weight: bold; color: " LOOK_INK ";");
+    stijlrol(h, "kop");
+    lettergrootte(h, 13);
     body->addWidget(h);
     return f;
 }
@@ -73,7 +74,8 @@ QLabel* hint(const QString& text) {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet("color: " LOOK_TEXT_MUTED "; font-size: 11px;");
+    stijlrol(l, "stil");
+    lettergrootte(l, 11);
     return l;
 }
 
@@ -294,7 +296,7 @@ void InstellingenPage::_build() {
     preview->setAlignment(Qt::AlignCenter);
     preview->setWordWrap(true);
     preview->setTextFormat(Qt::PlainText);
-    preview->setStyleSheet("color: " LOOK_TEXT_MUTED ";");
+    stijlrol(preview, "stil");
     preview_scroll->setWidget(preview);
     preview_scroll->setMinimumHeight(360); // below the form it keeps a preview's height
     r->addWidget(preview_scroll, 1);
@@ -525,7 +527,8 @@ void InstellingenPage::_backup_maken() {
         return;
     }
     backup_status->setText(QStringLiteral("✓ Backup opgeslagen: ") + QFileInfo(path).fileName());
-    backup_status->setStyleSheet("color: " LOOK_GREEN_400 "; font-size: 11px;");
+    backup_status->setStyleSheet("color: " LOOK_GREEN_400 ";");
+    lettergrootte(backup_status, 11);
 }
 
 void InstellingenPage::_backup_terugzetten() {
@@ -543,7 +546,8 @@ void InstellingenPage::_backup_terugzetten() {
     emit settingsChanged();
     emit figuresChanged();
     backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
-    backup_status->setStyleSheet("color: " LOOK_AMBER_400 "; font-size: 11px;");
+    backup_status->setStyleSheet("color: " LOOK_AMBER_400 ";");
+    lettergrootte(backup_status, 11);
 }
 
 void InstellingenPage::_alles_wissen() {
@@ -616,5 +620,6 @@ void InstellingenPage::_herstel_backup(const QString& pad) {
     emit settingsChanged();
     emit figuresChanged();
     backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
-    backup_status->setStyleSheet("color: " LOOK_AMBER_400 "; font-size: 11px;");
+    backup_status->setStyleSheet("color: " LOOK_AMBER_400 ";");
+    lettergrootte(backup_status, 11);
 }
