@@ -13,6 +13,7 @@
 #include "core/ui/prompts.h"
 #include "core/ui/register_acties.h"
 #include "core/ui/register_table.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,12 +27,6 @@
 namespace {
 const QColor GEKOPPELD_ACHTERGROND(LOOK_GREEN_50);
 
-QLabel* label(const QString& text, const char* style) {
-    auto* l = new QLabel(text);
-    l->setStyleSheet(QString::fromLatin1(style));
-    return l;
-}
-
 QFrame* kaart() {
     auto* f = new QFrame;
     f->setObjectName(QStringLiteral("card"));
@@ -42,7 +37,7 @@ QFrame* kaart() {
 }
 
 QLabel* kop(const QString& text) {
-    QLabel* l = label(text, "font-weight: bold; color: " LOOK_INK ";");
+    QLabel* l = tekst_label(text, "font-weight: bold; color: " LOOK_INK ";");
     l->setContentsMargins(16, 10, 16, 10);
     l->setTextFormat(Qt::PlainText); // carries a bank line's description
     return l;
@@ -76,9 +71,9 @@ void BankReconciliatePage::_build() {
     sl->setContentsMargins(16, 10, 16, 10);
     sl->setSpacing(20);
     const char* stat_stijl = "font-weight: bold; color: " LOOK_INK ";";
-    lbl_totaal = lettergrootte(label(QStringLiteral("Totaal: –"), stat_stijl), 12);
-    lbl_gekoppeld = lettergrootte(label(QStringLiteral("Gekoppeld: –"), stat_stijl), 12);
-    lbl_ongekoppeld = lettergrootte(label(QStringLiteral("Ongekoppeld: –"), stat_stijl), 12);
+    lbl_totaal = lettergrootte(tekst_label(QStringLiteral("Totaal: –"), stat_stijl), 12);
+    lbl_gekoppeld = lettergrootte(tekst_label(QStringLiteral("Gekoppeld: –"), stat_stijl), 12);
+    lbl_ongekoppeld = lettergrootte(tekst_label(QStringLiteral("Ongekoppeld: –"), stat_stijl), 12);
     sl->addWidget(lbl_totaal);
     sl->addWidget(lbl_gekoppeld);
     sl->addWidget(lbl_ongekoppeld);
@@ -106,8 +101,9 @@ void BankReconciliatePage::_build() {
     kandidaten = _maak_kandidaten();
     rechts->layout()->addWidget(kandidaten);
     QLabel* noot = lettergrootte(
-        label(QStringLiteral("Dubbelklik op een factuur om te koppelen aan de geselecteerde bankreegel"),
-              "color: " LOOK_TEXT_MUTED ";"),
+        tekst_label(
+            QStringLiteral("Dubbelklik op een factuur om te koppelen aan de geselecteerde bankreegel"),
+            "color: " LOOK_TEXT_MUTED ";"),
         11);
     noot->setContentsMargins(16, 4, 16, 4);
     rechts->layout()->addWidget(noot);

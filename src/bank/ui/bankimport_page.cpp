@@ -12,6 +12,7 @@
 #include "core/ui/register_acties.h"
 #include "core/ui/register_delegate.h"
 #include "core/ui/register_table.h"
+#include "core/ui/statement_widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,11 +29,6 @@ const QString TERUGZETTEN = QStringLiteral("↺ Terugzetten");
 const QString FILTER =
     QStringLiteral("CSV bestanden (*.csv *.CSV *.tab *.TAB *.xml *.XML *.sta *.STA *.940 *.zip)");
 
-QLabel* label(const QString& text, const char* style) {
-    auto* l = new QLabel(text);
-    l->setStyleSheet(QString::fromLatin1(style));
-    return l;
-}
 } // namespace
 
 BankimportPage::BankimportPage(QWidget* parent) : Page(parent) {
@@ -49,20 +45,21 @@ void BankimportPage::_build() {
     lay->setContentsMargins(16, 14, 16, 14);
     lay->setSpacing(12);
 
-    lay->addWidget(lettergrootte(
-        label(QStringLiteral("Bankafschrift importeren (CSV)"), "font-weight: bold; color: " LOOK_INK ";"),
-        13));
+    lay->addWidget(lettergrootte(tekst_label(QStringLiteral("Bankafschrift importeren (CSV)"),
+                                             "font-weight: bold; color: " LOOK_INK ";"),
+                                 13));
     QLabel* note = lettergrootte(
-        label(QStringLiteral("Importeer een bankafschrift in CSV-formaat. Kolommen: datum, omschrijving, "
-                             "bedrag (negatief=uitgave).\nOndersteunde banken: ING, Rabobank, ABN AMRO, "
-                             "Triodos, SNS."),
-              "color: " LOOK_TEXT_SOFT ";"),
+        tekst_label(
+            QStringLiteral("Importeer een bankafschrift in CSV-formaat. Kolommen: datum, omschrijving, "
+                           "bedrag (negatief=uitgave).\nOndersteunde banken: ING, Rabobank, ABN AMRO, "
+                           "Triodos, SNS."),
+            "color: " LOOK_TEXT_SOFT ";"),
         11);
     note->setWordWrap(true);
     lay->addWidget(note);
 
     auto* rij = new QHBoxLayout;
-    rij->addWidget(lettergrootte(label(QStringLiteral("Bank:"), "color: " LOOK_TEXT_SOFT ";"), 12));
+    rij->addWidget(lettergrootte(tekst_label(QStringLiteral("Bank:"), "color: " LOOK_TEXT_SOFT ";"), 12));
     bank = new QComboBox;
     bank->addItems(BANK_LAYOUTS());
     bank->setFixedWidth(160);
@@ -80,7 +77,7 @@ void BankimportPage::_build() {
     rij->addWidget(btn_import);
     lay->addLayout(rij);
     // What an import did shows under its button, in sight whatever the length of the list.
-    lbl_status = lettergrootte(label({}, "color: " LOOK_TEXT_SOFT ";"), 11);
+    lbl_status = lettergrootte(tekst_label({}, "color: " LOOK_TEXT_SOFT ";"), 11);
     lbl_status->setWordWrap(true);
     lbl_status->setTextFormat(Qt::PlainText);
     lay->addWidget(lbl_status);

@@ -1,5 +1,6 @@
 #include "purchases/ui/pdf_import_dialog.h"
 #include "core/look.h"
+#include "core/ui/statement_widgets.h"
 #include "core/ui/style.h"
 #include "purchases/ui/ocr_markering.h"
 
@@ -12,9 +13,7 @@
 
 namespace {
 QLabel* label(const QString& text, const QString& style, bool right = false) {
-    auto* l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
+    QLabel* l = tekst_label(text, style);
     if (right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
