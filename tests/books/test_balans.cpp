@@ -295,21 +295,8 @@ void TestBalans::verschil_in_centen() {
 void TestBalans::lege_kolommen_blijven_eindig() {
     TestEnv env;
     leeg_maken();
-    insert_document({"verkoop",
-                     "2024-05-01",
-                     {{null_real(), 100.0, "21%"},
-                      {2.0, null_real(), "9%"},
-                      {1.0, 100.0, null_text()},
-                      {"veel", 50.0, "9%"},
-                      {1.0, 10.0, "9%"}},
-                     null_text()});
-    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
+    insert_null_column_documents();
     Db db = get_db();
-    db.exec("INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES ('2024-05-03', 'Overig', 121, "
-            "NULL)");
-    db.exec(
-        "INSERT INTO kosten (datum, categorie, bedrag, btw_tarief) VALUES ('2024-05-03', 'Overig', 'duur', "
-        "'21%')");
     db.exec("INSERT INTO bankimport (datum, bedrag, gekoppeld_id, gekoppeld_type) VALUES (NULL, NULL, NULL, "
             "NULL)");
     db.exec(

@@ -307,17 +307,7 @@ void TestWinstVerlies::lege_kolommen_tellen_als_nul() {
     TestEnv env;
     leeg_maken();
     // No quantity or price counts as 0, no rate as 21%, a text quantity as 0; a null status is no matter.
-    insert_document({"verkoop",
-                     "2024-05-01",
-                     {{null_real(), 100.0, "21%"},
-                      {2.0, null_real(), "9%"},
-                      {1.0, 100.0, null_text()},
-                      {"veel", 50.0, "9%"},
-                      {1.0, 10.0, "9%"}},
-                     null_text()});
-    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
-    kosten("2024-05-03", "Overig", 121, null_text());
-    kosten("2024-05-03", "Overig", "duur", "21%");
+    insert_null_column_documents();
     rit("2024-05-04", null_real());
     WinstVerlies w;
     try {

@@ -87,6 +87,20 @@ int insert_expense(const TestExpense& e) {
                            {"aftrekbaar", e.aftrekbaar}}));
 }
 
+void insert_null_column_documents() {
+    insert_document({"verkoop",
+                     "2024-05-01",
+                     {{null_real(), 100.0, "21%"},
+                      {2.0, null_real(), "9%"},
+                      {1.0, 100.0, null_text()},
+                      {"veel", 50.0, "9%"},
+                      {1.0, 10.0, "9%"}},
+                     null_text()});
+    insert_document({"inkoop", "2024-05-02", {{1.0, null_real(), null_text()}, {1.0, 50.0, "21%"}}});
+    insert_expense({.datum = "2024-05-03", .bedrag = 121, .btw_tarief = null_text()});
+    insert_expense({.datum = "2024-05-03", .bedrag = "duur", .btw_tarief = "21%"});
+}
+
 void set_setting(const QString& key, const QString& value) {
     Settings s = load_settings();
     s.set(key, value);

@@ -66,6 +66,11 @@ struct TestExpense {
 };
 int insert_expense(const TestExpense& expense);
 
+// What damaged or hand-edited data holds, dated May 2024: a sales invoice and a purchase invoice with a
+// NULL or a text where a quantity, price, rate or status belongs, and two expenses (no rate; a text as
+// amount). Statements count a missing quantity or price as 0, a missing rate as 21 %, a text as 0.
+void insert_null_column_documents();
+
 // Sets one setting in the settings file.
 void set_setting(const QString& key, const QString& value);
 
