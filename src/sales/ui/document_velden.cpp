@@ -7,9 +7,9 @@
 
 #include <QComboBox>
 
-void vul_klanten_combo(QComboBox* combo) {
+void vul_klanten_combo(QComboBox* combo, const QString& geen) {
     combo->clear();
-    combo->addItem(QStringLiteral("-- Selecteer klant --"), QVariant());
+    combo->addItem(geen, QVariant());
     for (const Keuze& k : klant_keuzes())
         combo->addItem(k.naam, k.id);
 }

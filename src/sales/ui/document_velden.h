@@ -9,7 +9,7 @@ class QDateEdit;
 // Fields the quote and credit-note dialogs share.
 
 // "-- Selecteer klant --" (no customer), then every customer by name, the id as item data.
-void vul_klanten_combo(QComboBox* combo);
+void vul_klanten_combo(QComboBox* combo, const QString& geen = QStringLiteral("-- Selecteer klant --"));
 // Selects the customer with this id; without a match "-- Selecteer klant --" stays.
 void kies_klant(QComboBox* combo, const QVariant& klant_id);
 // The chosen customer's id, or null.

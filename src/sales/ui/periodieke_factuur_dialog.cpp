@@ -7,6 +7,7 @@
 #include "core/ui/prompts.h"
 #include "sales/facturen_store.h"
 #include "sales/periodieke_facturen_store.h"
+#include "sales/ui/document_velden.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,9 +40,7 @@ void PeriodiekeFactuurDialog::_build() {
     naam = line_edit(QStringLiteral("bijv. Maandelijkse hosting"), 28);
 
     klant = new QComboBox;
-    klant->addItem(QStringLiteral("-- Selecteer klant --"), QVariant());
-    for (const Keuze& k : klant_keuzes())
-        klant->addItem(k.naam, k.id);
+    vul_klanten_combo(klant);
 
     interval = new QComboBox;
     interval->addItems(PERIODIEK_INTERVALLEN());

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/ui/dialog_parts.h"
 #include "sales/facturen_store.h"
+#include "sales/ui/document_velden.h"
 #include "sales/uren_store.h"
 
 #include <QCheckBox>
@@ -75,10 +76,7 @@ void UrenDialog::_build() {
 }
 
 void UrenDialog::_fill_klanten() {
-    klant->clear();
-    klant->addItem(QStringLiteral("-- Geen klant --"), QVariant());
-    for (const Keuze& k : klant_keuzes())
-        klant->addItem(k.naam, k.id);
+    vul_klanten_combo(klant, QStringLiteral("-- Geen klant --"));
 }
 
 void UrenDialog::_update_totaal() {

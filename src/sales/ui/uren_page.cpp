@@ -12,6 +12,7 @@
 #include "core/ui/register_table.h"
 #include "sales/facturen_store.h"
 #include "sales/ui/actie_of_fout.h"
+#include "sales/ui/document_velden.h"
 #include "sales/ui/uren_dialog.h"
 #include "sales/uren_store.h"
 
@@ -141,10 +142,7 @@ void UrenPage::_build() {
 
 void UrenPage::_fill_klanten_filter() {
     const QVariant gekozen = klant_filter->currentData();
-    klant_filter->clear();
-    klant_filter->addItem(QStringLiteral("Alle klanten"), QVariant());
-    for (const Keuze& k : klant_keuzes())
-        klant_filter->addItem(k.naam, k.id);
+    vul_klanten_combo(klant_filter, QStringLiteral("Alle klanten"));
     // A customer deleted meanwhile falls back to all customers.
     const int at = gekozen.isValid() ? klant_filter->findData(gekozen) : -1;
     klant_filter->setCurrentIndex(at >= 0 ? at : 0);
