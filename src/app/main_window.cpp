@@ -168,6 +168,13 @@ void MainWindow::build_main_column(QHBoxLayout* row) {
     }
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int marge = width() < 1100 ? 12 : 24;
+    if (stack && stack->contentsMargins().left() != marge)
+        stack->setContentsMargins(marge, marge, marge, marge);
+}
+
 void MainWindow::_nav(const QString& key) {
     show_page(key);
     Page* page = pages.value(key);

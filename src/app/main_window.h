@@ -22,6 +22,12 @@ public:
     void apply_settings();
     // Reads the name labels from the settings and refreshes every page, each in its own guard.
     void refresh_after_start();
+
+protected:
+    // A narrow window gives its pages the width of the margins around them.
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     QString current_key() const { return current_key_; }
 
     QFrame* sidebar = nullptr;

@@ -263,9 +263,9 @@ void TestPageFit::numbers_dates_and_amounts_stay_whole_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("headings");
     // At the least width the lists of many columns cannot show every heading on one line; the
-    // figures of these still show whole. (Sales, assets and loans hold more figures than 960 px
-    // show side by side; there they share what is left, cut ones readable as tooltips.)
-    for (const char* key : {"herinneringen", "aging", "creditnotas"})
+    // figures of these still show whole (assets and loans leave two figures out). (Sales hold more figures
+    // than 960 px show side by side; there they share what is left, cut ones readable as tooltips.)
+    for (const char* key : {"herinneringen", "aging", "creditnotas", "inventaris", "leningen"})
         QTest::addRow("%s, 960 × 640", key) << key << QSize(960, 640) << false;
     for (const char* key : {"herinneringen", "aging", "inventaris", "leningen", "verkoop", "creditnotas"})
         QTest::addRow("%s, 1366 × 768", key) << key << QSize(1366, 768) << true;
@@ -321,6 +321,8 @@ void TestPageFit::numbers_dates_and_amounts_stay_whole() {
             for (int r = 0; r < view->model()->rowCount(); ++r) {
                 const QString text = view->model()->index(r, c).data().toString();
                 if (text.contains(LANGE_NAAM)) continue; // free text may give way
+                // So may the short free text of a category, a kind or a lender.
+                if (heading == "Categorie" || heading == "Type" || heading == "Verstrekker") continue;
                 QVERIFY2(
                     whole(view, r, c),
                     qPrintable(

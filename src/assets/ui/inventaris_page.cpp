@@ -31,7 +31,11 @@ void InventarisPage::_build() {
     card = new RegisterCard(this,
                             {"Naam", "Categorie", "Aanschafdatum", "Waarde", "Afschr./jr", "Restwaarde",
                              "Boekwaarde", "Status", ""},
-                            {.header_margin = 10});
+                            {.header_margin = 10,
+                             // The book value is the figure that counts; purchase and residual value are
+                             // in the dialog, so a narrow window shows the rest whole without them.
+                             .hide_when_narrow = {3, 5},
+                             .free_text = {1}});
     table = card->table();
     for (int c = 1; c < 8; ++c)
         table->setColumnWidth(c, BREEDTES[c]);

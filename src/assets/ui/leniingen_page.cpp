@@ -23,7 +23,10 @@ void LeniingenPage::_build() {
     card = new RegisterCard(this,
                             {"Naam", "Type", "Verstrekker", "Hoofdsom", "Huidig saldo", "Rente", "Maandlast",
                              "Einddatum", "Status", ""},
-                            {});
+                            {// The balance and instalment count; principal and rate are in the dialog, so a
+                             // narrow window shows the rest whole without them.
+                             .hide_when_narrow = {3, 5},
+                             .free_text = {1, 2}});
     table = card->table();
     lbl_count = card->add_info_label();
     btn_nieuw = card->add_primary_button(QStringLiteral("+ Nieuwe lening"), 30);

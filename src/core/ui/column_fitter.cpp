@@ -145,7 +145,7 @@ void ColumnFitter::fit(const QList<ColumnFitter*>& group) {
     QList<Column> fitted;
     for (int c = 0; c < columns; ++c) {
         Column col;
-        col.whole = c != options.stretch_column;
+        col.whole = c != options.stretch_column && !options.free_text.contains(c);
         int needed = 0, built = 0;
         for (const ColumnFitter* f : group) {
             col.heading = std::max(col.heading, heading_width(f->view_, c));

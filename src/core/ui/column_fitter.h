@@ -22,6 +22,9 @@ public:
         // Columns a window too narrow for the figures leaves out (their figures are elsewhere too),
         // so the ones that stay show whole.
         QList<int> hide_when_narrow{};
+        // Columns of short free text (a category, a lender) that give way like the names do, though
+        // their values are short enough to pass for figures.
+        QList<int> free_text{};
     };
     // Owned by the view; refits the view's columns when the view is shown or resized.
     ColumnFitter(QTableView* view, const Options& options);

@@ -70,7 +70,8 @@ RegisterCard::RegisterCard(QWidget* page, QTableView* view, const Look& look)
             look.buttons, std::max(look.button_column,
                                    RegisterDelegate::button_cell_width(look.buttons, look.button_spacing)));
     column->addWidget(view_);
-    fitter_ = new ColumnFitter(view_, {look.stretch_column, look.max_fitted_width, look.hide_when_narrow});
+    fitter_ = new ColumnFitter(
+        view_, {look.stretch_column, look.max_fitted_width, look.hide_when_narrow, look.free_text});
     connect(painted, &RegisterDelegate::rowAction, this, &RegisterCard::rowAction);
 }
 

@@ -29,6 +29,7 @@ public:
         int button_column = 140;       // at least; wider when the painted buttons need more
         int max_fitted_width = 240;    // the most fit_columns gives a free-text column; 0 for no limit
         QList<int> hide_when_narrow{}; // columns a window too narrow for the figures leaves out
+        QList<int> free_text{};        // short free text that gives way like the names (ColumnFitter)
         bool tick_column = false;      // column 0 holds a tick box per row (a card with its own table)
     };
     // A card with its own RegisterTable, filled by the page.
