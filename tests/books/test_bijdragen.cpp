@@ -163,7 +163,7 @@ void TestBijdragen::export_read_back() {
     TestEnv env;
     const QList<Bijdrage> lijst{{"F-1", "2024-01-02", "Klant; \"A\"", 0.1, 0.021},
                                 {"F-2", "2024-01-03", "=SOM(1)", 0.2, 0.042}};
-    const QString pad = env.path("spec.xlsx");
+    const QString pad = env.path("bijdragen.xlsx");
     const auto [ok, tekst] = export_bijdragen_xlsx("1a Belast met 21% BTW — Q1 2024", lijst, true, pad);
     QVERIFY2(ok, qPrintable(tekst));
     XlsxReader x(pad);
