@@ -223,35 +223,37 @@ void log_triggers(Db& db, const QString& tabel) {
                        json_van(cols, QStringLiteral("OLD")), QStringLiteral("NULL")));
 }
 
-// The date locks of a table with a date of its own (invoices, expenses).
-void datum_sloten(Db& db, const QString& tabel, const QString& extra_vrij = {}) {
+// The date locks of a table with a date of its own (invoices, expenses): a closed fiscal year, and a
+// filed VAT period unless a correction was confirmed. Each refuses an insert, a change of content and a
+// delete dated in it.
+void datum_sloten(Db& db, const QString& tabel) {
     QStringList inhoud;
     for (const QString& c : kolommen(db, tabel))
         if (!VRIJE_KOLOMMEN().contains(c)) inhoud.append(c);
     const QString c = inhoud_gewijzigd(inhoud);
-    const QString dicht = QStringLiteral("wl_open() = 0");
-    const QString corr = QStringLiteral("wl_open() = 0 AND wl_correctie() = 0");
-    const QString jaar_msg = raise(melding_gesloten_jaar());
-    const QString aang_msg = raise(melding_ingediend());
-    Q_UNUSED(extra_vrij);
-    trigger(db, QStringLiteral("slot_%1_jaar_ins").arg(tabel), QStringLiteral("BEFORE INSERT"), tabel,
-            dicht + QStringLiteral(" AND ") + gesloten(QStringLiteral("NEW.datum")), jaar_msg);
-    trigger(db, QStringLiteral("slot_%1_jaar_upd").arg(tabel), QStringLiteral("BEFORE UPDATE"), tabel,
-            dicht + QStringLiteral(" AND ") + c + QStringLiteral(" AND (") +
-                gesloten(QStringLiteral("OLD.datum")) + QStringLiteral(" OR ") +
-                gesloten(QStringLiteral("NEW.datum")) + ')',
-            jaar_msg);
-    trigger(db, QStringLiteral("slot_%1_jaar_del").arg(tabel), QStringLiteral("BEFORE DELETE"), tabel,
-            dicht + QStringLiteral(" AND ") + gesloten(QStringLiteral("OLD.datum")), jaar_msg);
-    trigger(db, QStringLiteral("slot_%1_aang_ins").arg(tabel), QStringLiteral("BEFORE INSERT"), tabel,
-            corr + QStringLiteral(" AND ") + ingediend(QStringLiteral("NEW.datum")), aang_msg);
-    trigger(db, QStringLiteral("slot_%1_aang_upd").arg(tabel), QStringLiteral("BEFORE UPDATE"), tabel,
-            corr + QStringLiteral(" AND ") + c + QStringLiteral(" AND (") +
-                ingediend(QStringLiteral("OLD.datum")) + QStringLiteral(" OR ") +
-                ingediend(QStringLiteral("NEW.datum")) + ')',
-            aang_msg);
-    trigger(db, QStringLiteral("slot_%1_aang_del").arg(tabel), QStringLiteral("BEFORE DELETE"), tabel,
-            corr + QStringLiteral(" AND ") + ingediend(QStringLiteral("OLD.datum")), aang_msg);
+    struct Slot {
+        const char* naam;
+        QString open; // when the lock holds
+        QString (*geldt)(const QString& datum);
+        QString melding;
+    };
+    const Slot sloten[] = {
+        {"jaar", QStringLiteral("wl_open() = 0"), gesloten, raise(melding_gesloten_jaar())},
+        {"aang", QStringLiteral("wl_open() = 0 AND wl_correctie() = 0"), ingediend,
+         raise(melding_ingediend())},
+    };
+    for (const Slot& sl : sloten) {
+        const QString naam = QStringLiteral("slot_%1_%2_").arg(tabel, QLatin1String(sl.naam));
+        trigger(db, naam + QStringLiteral("ins"), QStringLiteral("BEFORE INSERT"), tabel,
+                sl.open + QStringLiteral(" AND ") + sl.geldt(QStringLiteral("NEW.datum")), sl.melding);
+        trigger(db, naam + QStringLiteral("upd"), QStringLiteral("BEFORE UPDATE"), tabel,
+                sl.open + QStringLiteral(" AND ") + c + QStringLiteral(" AND (") +
+                    sl.geldt(QStringLiteral("OLD.datum")) + QStringLiteral(" OR ") +
+                    sl.geldt(QStringLiteral("NEW.datum")) + ')',
+                sl.melding);
+        trigger(db, naam + QStringLiteral("del"), QStringLiteral("BEFORE DELETE"), tabel,
+                sl.open + QStringLiteral(" AND ") + sl.geldt(QStringLiteral("OLD.datum")), sl.melding);
+    }
 }
 
 void factuur_sloten(Db& db) {

@@ -534,10 +534,12 @@ void InstellingenPage::_backup_maken() {
 void InstellingenPage::_backup_terugzetten() {
     const QString path = prompts::open_file(this, "Backup kiezen", {}, "ZIP (*.zip)");
     if (path.isEmpty()) return;
-    if (!prompts::question(this, "Bevestigen",
-                           "Huidige database en instellingen worden overschreven.\nDoorgaan?"))
-        return;
-    const auto [ok, error] = zet_backup_terug(path);
+    _zet_terug(path, "Huidige database en instellingen worden overschreven.\nDoorgaan?");
+}
+
+void InstellingenPage::_zet_terug(const QString& pad, const QString& vraag) {
+    if (!prompts::question(this, "Bevestigen", vraag)) return;
+    const auto [ok, error] = zet_backup_terug(pad);
     if (!ok) {
         prompts::critical(this, "Fout", QStringLiteral("Terugzetten mislukt:\n") + error);
         return;
@@ -606,20 +608,7 @@ void InstellingenPage::_toon_backups() {
 }
 
 void InstellingenPage::_herstel_backup(const QString& pad) {
-    if (!prompts::question(this, "Bevestigen",
-                           QStringLiteral("De backup %1 wordt teruggezet. Huidige database en instellingen "
-                                          "worden overschreven.\nDoorgaan?")
-                               .arg(QFileInfo(pad).fileName())))
-        return;
-    const auto [ok, error] = zet_backup_terug(pad);
-    if (!ok) {
-        prompts::critical(this, "Fout", QStringLiteral("Terugzetten mislukt:\n") + error);
-        return;
-    }
-    reload();
-    emit settingsChanged();
-    emit figuresChanged();
-    backup_status->setText("✓ Backup teruggezet. Herstart de applicatie voor volledige werking.");
-    backup_status->setStyleSheet("color: " LOOK_AMBER_400 ";");
-    lettergrootte(backup_status, 11);
+    _zet_terug(pad, QStringLiteral("De backup %1 wordt teruggezet. Huidige database en instellingen "
+                                   "worden overschreven.\nDoorgaan?")
+                        .arg(QFileInfo(pad).fileName()));
 }

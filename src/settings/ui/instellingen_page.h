@@ -62,6 +62,8 @@ private:
     void _fill();
     void _show_logo();
     void _show_scale();
+    // Restores the backup at `pad` after the user agreed to `vraag`; the page then shows the files' state.
+    void _zet_terug(const QString& pad, const QString& vraag);
     Settings with_fields(Settings base) const; // the fields' texts laid over base
     void reload();
     bool dirty() const;
