@@ -78,24 +78,6 @@ void vergelijk_met_rapporten(int jaar) {
     QCOMPARE(resultaat, pb.resultaat);
 }
 
-int bank(const QString& datum, double bedrag, QVariant factuur = {}) {
-    Db db = get_db();
-    return int(db.insert("INSERT INTO bankimport (datum, omschrijving, bedrag, gekoppeld_id, gekoppeld_type) "
-                         "VALUES (?, 'regel', ?, ?, ?)",
-                         {datum, bedrag, factuur, factuur.isValid() ? QVariant("factuur") : QVariant()}));
-}
-
-void kosten(const QString& datum, const QString& cat, double bedrag, const QString& tarief,
-            const QString& regeling = QStringLiteral("binnenland")) {
-    get_db().exec("INSERT INTO kosten (datum, categorie, omschrijving, bedrag, btw_tarief, btw_regeling) "
-                  "VALUES (?, ?, 'k', ?, ?, ?)",
-                  {datum, cat, bedrag, tarief, regeling});
-}
-
-void regeling(int factuur, const QString& r) {
-    get_db().exec("UPDATE facturen SET btw_regeling = ? WHERE id = ?", {r, factuur});
-}
-
 } // namespace
 
 class TestJournaalProjectie : public QObject {
@@ -153,20 +135,22 @@ void TestJournaalProjectie::boeking_per_soort() {
     if (soort == "verkoop_betaald")
         insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}, "betaald"});
     if (soort == "verkoop_verlegd")
-        regeling(insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}}), "verlegd");
+        zet_regeling(insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}}), "verlegd");
     if (soort == "verkoop_verlopen")
         insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}, "verlopen"});
     if (soort == "creditnota") insert_document({"creditnota", "2024-02-01", {{1, 10.0, "9%"}}});
     if (soort == "inkoop") insert_document({"inkoop", "2024-02-01", {{3, 3.33, "21%"}}});
-    if (soort == "inkoop_eu") regeling(insert_document({"inkoop", "2024-02-01", {{1, 100.0, "21%"}}}), "eu");
+    if (soort == "inkoop_eu")
+        zet_regeling(insert_document({"inkoop", "2024-02-01", {{1, 100.0, "21%"}}}), "eu");
     if (soort == "inkoop_creditnota") {
         const int id = insert_document({"inkoop", "2024-02-01", {{1, 10.0, "21%"}}});
         get_db().exec("UPDATE facturen SET type = 'inkoop_creditnota' WHERE id = ?", {id});
     }
-    if (soort == "kosten") kosten("2024-02-01", "Brandstof", 60.50, "21%");
-    if (soort == "bank") bank("2024-02-01", 12.0);
+    if (soort == "kosten") kostenpost("2024-02-01", "Brandstof", 60.50, "21%");
+    if (soort == "bank") bankregel("2024-02-01", 12.0);
     if (soort == "bank_gekoppeld")
-        bank("2024-02-02", 99.0, insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}, "betaald"}));
+        bankregel("2024-02-02", 99.0,
+                  insert_document({"verkoop", "2024-02-01", {{1, 100.0, "21%"}}, "betaald"}));
     if (soort == "kilometers")
         get_db().exec("INSERT INTO kilometers (datum, km, vergoeding) VALUES ('2024-02-01', 10, 2.3)");
     if (soort == "afschrijving")
